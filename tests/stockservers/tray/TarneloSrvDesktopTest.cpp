@@ -1,17 +1,16 @@
 // The tray server on a real X11 display (Xvfb): another program (xclip) puts the text on the
 // clipboard as a user's copy does, and the server's own poll timer finds it. The test runs itself
-// again under xvfb-run on the xcb platform; that run does the work.
+// again on an X display; that run does the work.
 #include <QCursor>
 #include <QProcess>
 #include <QStandardPaths>
 
 #include "tests/stockservers/tray/TarneloSrvSupport.h"
 #include "tests/support/RequireTool.h"
+#include "tests/support/Xvfb.h"
 
 namespace tarnelotest {
 namespace {
-
-const char* const kImXvfb = "TARNELO_TEST_IM_XVFB";
 
 // xclip's copy to the clipboard (it keeps serving the selection in the background), or its paste.
 void xclipKopieren(const QString& text) {
@@ -34,25 +33,9 @@ QString xclipEinfuegen() {
 }
 
 TEST_F(TarneloSrvTest, AnotherProgramsCopyOnX11IsLookedUp) {
-  if (!qEnvironmentVariableIsSet(kImXvfb)) {
-    const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    if (xvfbRun.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
-      GTEST_SKIP() << "xvfb-run or xclip is not installed (scripts/setup installs xvfb and xclip)";
-    QProcess lauf;
-    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-    umgebung.insert(QString::fromLatin1(kImXvfb), QStringLiteral("1"));
-    umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    lauf.setProcessEnvironment(umgebung);
-    lauf.setProcessChannelMode(QProcess::MergedChannels);
-    lauf.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
-                         QCoreApplication::applicationFilePath(),
-                         QStringLiteral("--gtest_filter=TarneloSrvTest.AnotherProgramsCopyOnX11IsLookedUp")});
-    ASSERT_TRUE(lauf.waitForFinished(120000));
-    const QString ausgabe = QString::fromUtf8(lauf.readAll());
-    EXPECT_EQ(lauf.exitCode(), 0) << ausgabe.toStdString();
-    EXPECT_TRUE(ausgabe.contains(QStringLiteral("[  PASSED  ] 1 test"))) << ausgabe.toStdString();
-    return;
-  }
+  SKRIVANT_REQUIRE_TOOL(!QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty(),
+                        "xclip is not installed (scripts/setup installs it)");
+  SKRIVANT_UNDER_XVFB({.screen = QSize(1024, 768), .windowManager = false});
 
   ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
   // What was copied before the start stays on the clipboard and is not looked up.
