@@ -197,12 +197,15 @@ TEST_F(frmDrucken_DruckstapelAufrufeTest, MergedPreviewAppendsEveryMemberToTheFi
   fenster->Speicherdatei = lokal + QStringLiteral("SDRK003.LL");
   fenster->StapelAnzahl = 3;
   fenster->StapelKopien.Add(1);
+  QFile erstes(lokal + QStringLiteral("SDRK001.LL"));
+  ASSERT_TRUE(erstes.open(QIODevice::WriteOnly));
   fenster->DruckstapelVorschau();
+  // The first member is written into; the others are only read.
   EXPECT_EQ(ll->calls(),
             QStringList({QStringLiteral("OpenStorage(%1, \"\", 0, 0)").arg(q(QStringLiteral("SDRK001.LL"))),
-                         QStringLiteral("OpenStorage(%1, \"\", 0, 0)").arg(q(QStringLiteral("SDRK002.LL"))),
+                         QStringLiteral("OpenStorage(%1, \"\", 1, 0)").arg(q(QStringLiteral("SDRK002.LL"))),
                          QStringLiteral("AppendStorage(1, 2)"), QStringLiteral("CloseStorage(2)"),
-                         QStringLiteral("OpenStorage(%1, \"\", 0, 0)").arg(q(QStringLiteral("SDRK003.LL"))),
+                         QStringLiteral("OpenStorage(%1, \"\", 1, 0)").arg(q(QStringLiteral("SDRK003.LL"))),
                          QStringLiteral("AppendStorage(1, 3)"), QStringLiteral("CloseStorage(3)"),
                          QStringLiteral("CloseStorage(1)"),
                          QStringLiteral("ShowPreview(%1, \"\", 0)").arg(q(QStringLiteral("SDRK001.LST"))),
@@ -235,4 +238,30 @@ TEST_F(frmDrucken_DruckstapelTest, MembersCutOrUnreadableAreToldByTheirOwnDocume
                                      zwei.fileName() + QStringLiteral(" is no storage file")))
       << boxen[1].text.toStdString();
   EXPECT_EQ(dateien(QStringLiteral("SDRK*.LL")), QStringList({QStringLiteral("SDRK002.LL")}));
+}
+
+// A member gone from disk is named by its document, printed or previewed alike; the others come out.
+TEST_F(frmDrucken_DruckstapelTest, AMissingMemberIsNamedAlikeWhenTheBatchIsPrintedOrPreviewed) {
+  const QString zwei = log.dir().file(QStringLiteral("SDRK002.LL"));
+  for (const short modus : {short(2), short(1)}) {
+    SCOPED_TRACE(modus);
+    fenster->JobBeginn();
+    const auto boxen = dialogs->messageBoxes().size();
+    dokument(*fenster, 3, vorlage, A, 1);
+    dokument(*fenster, 3, vorlage, B, 1);
+    ASSERT_TRUE(QFile::remove(zwei));
+    if (modus == 1) vorschauSchliessen();
+    dokument(*fenster, modus, vorlage, C, 1);
+    EXPECT_EQ(fenster->ExitCode(), 1);
+    const auto neu = dialogs->messageBoxes().mid(boxen);
+    ASSERT_EQ(neu.size(), 1);
+    EXPECT_TRUE(neu[0].text.contains(QStringLiteral("Dokument 2 (Vorlage 'Liste'): die Druckdatei kann nicht gelesen "
+                                                    "werden: storage %1 not found")
+                                         .arg(zwei)))
+        << neu[0].text.toStdString();
+    EXPECT_EQ(fenster->StapelAnzahl, 0);
+  }
+  EXPECT_EQ(gedruckt(), QList<QStringList>({seiten(A, 1), seiten(C, 1)}));
+  EXPECT_EQ(gezeigt, seiten(A, 1) + seiten(C, 1));
+  EXPECT_TRUE(dateien(QStringLiteral("*.LL")).isEmpty());
 }
