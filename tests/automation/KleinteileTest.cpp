@@ -302,29 +302,83 @@ TEST_F(KleinteileCupsTest, CancelAndFailedPrintLeaveTheQueueAsItWas) {
   EXPECT_EQ(stand(), vorher);
 }
 
-// The last queue row has no head, then no Nummer.
-TEST_F(KleinteileCupsTest, TheBatchComesOutWithTheHostsSettingsAlsoWhenTheLastRowCannotBeMade) {
+// The last queue row has no head, no Nummer, no element rows, or lines that cannot be read: it is
+// told once and stays queued, the documents batched before it come out with the host's settings
+// and are marked printed, and the run is a failed job.
+TEST_F(KleinteileCupsTest, TheBatchComesOutAndIsMarkedAlsoWhenTheLastDocumentCannotBeMade) {
   sql("INSERT INTO Vorgaben (FeldName, Wert) VALUES ('SKRV_NettoBetragInfoText', 'Netto laut Haus: [RechNettoBetrag]')");
-  for (const int n : {1, 2}) {
+  for (const int n : {1, 2, 3, 4}) {
     kopf(n, 8);
-    position(n, 1, QStringLiteral("Titel %1").arg(n), 11.90 * n);
-    einreihen(n, n, false);
+    if (n != 3) position(n, 1, QStringLiteral("Titel %1").arg(n), 11.90 * n);
   }
+  for (const int n : {1, 2}) einreihen(n, n, false);
   einreihen(99, 99, false);
+  sql("ALTER TABLE KleinteilElemente ADD COLUMN Pruefung TEXT GENERATED ALWAYS AS "
+      "(CASE WHEN KopfNummer = 4 THEN json(Bezeichnung) END) VIRTUAL");
   auto app = anwendung();
-  for (const char* letzte : {"99", "NULL"}) {
+  const std::pair<const char*, const char*> faelle[] = {{"99", "Kopfdaten für Vorgang 99 nicht gefunden!"},
+                                                       {"NULL", ""},
+                                                       {"3", "Keine Druckdaten für Vorgang 3 vorhanden!"},
+                                                       {"4", "malformed JSON"}};
+  for (const auto& [letzte, meldung] : faelle) {
     SCOPED_TRACE(letzte);
     sql(QStringLiteral("UPDATE KT_DruckTabelle SET Nummer = %1 WHERE SortID = 99").arg(QLatin1String(letzte)));
     sql("UPDATE KT_DruckTabelle SET VorgangGedruckt = NULL");
+    sql("UPDATE KleinteilKopf SET Inaktiv = NULL");
     const auto boxen = dialogs->messageBoxes().size();
+    const auto vorher = gespoolt().size();
     drucke(*app, false);
-    EXPECT_EQ(dialogs->messageBoxes().size(), boxen + 1);
-    const QStringList jobs = gespoolt().mid(letzte[0] == 'N' ? 2 : 0);
+    const auto neu = dialogs->messageBoxes().mid(boxen);
+    ASSERT_EQ(neu.size(), 1);
+    EXPECT_TRUE(neu[0].text.contains(QString::fromUtf8(meldung)) && !neu[0].text.isEmpty()) << qPrintable(neu[0].text);
+    const QStringList jobs = gespoolt().mid(vorher);
     ASSERT_EQ(jobs.size(), 2);
     for (const QString& job : jobs) EXPECT_TRUE(job.contains(QStringLiteral("Netto laut Haus"))) << qPrintable(job);
     EXPECT_EQ(zeilen("SELECT VorgangGedruckt FROM KT_DruckTabelle ORDER BY SortID"),
               QList<QStringList>({{kWahr}, {kWahr}, {""}}));
+    EXPECT_EQ(zeilen("SELECT Inaktiv FROM KleinteilKopf ORDER BY Nummer"),
+              QList<QStringList>({{kWahr}, {kWahr}, {""}, {""}}));
+    EXPECT_EQ(vb::CLng(rufe(*app, "GetExitCode")), 1);
+    EXPECT_EQ(GeladenesDruckfenster()->StapelAnzahl, 0);
   }
+}
+
+// A host's batch whose last table is empty: the job fails, told once, nothing is printed, and the
+// batch waits for the host's next output, which takes it along whole. An empty table alone fails too.
+TEST_F(KleinteileCupsTest, AHostBatchWhoseLastTableIsEmptyWaitsForTheNextOutput) {
+  auto app = anwendung();
+  const auto dokument = [&](const QString& titel) {
+    host.zeilenSchreiben(titel.isEmpty() ? QList<beispiel::Zeile>() : QList{beispiel::position(1, 1, titel, 10.0, true)});
+    rufe(*app, "Clear");
+    rufe(*app, "SetDruckerOptionen", {beispiel::kFormStatusRechnung, beispiel::kFormNummer});
+  };
+  const auto drucken = [&] {
+    const auto boxen = dialogs->messageBoxes().size();
+    rufe(*app, "PrintDokument");
+    QStringList ausgang = {vb::CStr(rufe(*app, "GetExitCode"))};
+    for (const auto& b : dialogs->messageBoxes().mid(boxen)) ausgang << b.text;
+    return ausgang;
+  };
+  const QStringList gescheitert = {QStringLiteral("1"), QStringLiteral("Keine Druckdaten vorhanden!")};
+  for (const char* titel : {"Effi Briest", "Der Stechlin"}) {
+    dokument(QString::fromUtf8(titel));
+    rufe(*app, "AddToDruckstapel");
+  }
+  dokument(QString());
+  EXPECT_EQ(drucken(), gescheitert);
+  EXPECT_TRUE(gespoolt().isEmpty());
+  EXPECT_EQ(GeladenesDruckfenster()->StapelAnzahl, 2);
+
+  dokument(QStringLiteral("Irrungen Wirrungen"));
+  EXPECT_EQ(drucken(), QStringList({QStringLiteral("0")}));
+  const QStringList jobs = gespoolt();
+  ASSERT_EQ(jobs.size(), 3);
+  const QStringList titel = {"Effi Briest", "Der Stechlin", "Irrungen Wirrungen"};
+  for (int j = 0; j < 3; ++j) EXPECT_TRUE(jobs[j].contains(titel[j])) << qPrintable(jobs[j]);
+
+  dokument(QString());
+  EXPECT_EQ(drucken(), gescheitert);
+  EXPECT_EQ(gespoolt().size(), 3);
 }
 
 TEST_F(KleinteileTest, ClosingLinesAndPaymentTextOfEachKind) {
