@@ -3,6 +3,8 @@
 // everything in its file and once with the backend, and both must come out the same.
 #include <gtest/gtest.h>
 
+#include <QDialog>
+
 #include "automation/Application.h"
 #include "automation/clsDruckAllgemein.h"
 #include "automation/clsMahnungDrucken.h"
@@ -224,6 +226,56 @@ TEST_P(Belege, AJobAcrossAServerRestartFailsOnceWithTheDatabasesMessage) {
     EXPECT_TRUE(testsupport::tellsLostConnection(GetParam(), meldung)) << meldung;
     EXPECT_EQ(job(), Ergebnis("", 0));
   }
+  SetDatenverzeichnis(QString());
+  SetGlobalConnectList(nullptr);
+}
+
+// The host's server restarts while the Kleinteile batch is shown: a document whose head cannot be
+// written back keeps its queue row as it was too, and such documents are told in one message.
+TEST_P(Belege, KleinteileHeadsAndQueueAgreeAfterAServerRestartInTheBatch) {
+  if (GetParam() == Backend::Sqlite) GTEST_SKIP() << "an SQLite file has no server connection to lose";
+  beispiel::BeispielHost host(log.dir().file(QStringLiteral("Arbeit")), db.connectionString());
+  QString fehler;
+  ASSERT_TRUE(host.einrichten(&fehler)) << qPrintable(fehler);
+  const auto handler = GetGlobalConnectList();
+  for (const short gruppe : {short(1), short(2)}) handler->set_SQLGruppe_Connection(gruppe, vb::Variant(formulare()));
+  const auto con = formulare();
+  const auto uebergabe = std::make_shared<data::Connection>();
+  uebergabe->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + data::connectionValue(host.datenbank()));
+  for (const int nummer : {1, 2, 3}) {
+    con->Execute(QStringLiteral("INSERT INTO KleinteilKopf (Nummer, Art, Kundennummer, MWSThalb, MWSTvoll) VALUES "
+                                "(?, 3, 100, 0.07, 0.19)"),
+                 {nummer});
+    con->Execute(QStringLiteral("INSERT INTO KleinteilElemente (KopfNummer, LaufendeNummer, Kennziffer, PositionsNummer, "
+                                "Stueck, Bezeichnung, VK1, VK2, MWST) VALUES (?, 1, 'P', '1', 1, 'Effi Briest', ?, ?, 1)"),
+                 {nummer, 10.0 * nummer, 10.0 * nummer});
+    uebergabe->Execute(QStringLiteral("INSERT INTO KT_DruckTabelle (Nummer, SortID, AuchAlsPDF, AnzahlKopien) VALUES (?, ?, 0, 1)"),
+                       {nummer, nummer});
+  }
+
+  auto app = std::make_shared<Application>();
+  app->set_ConnectList(vb::Variant(handler));
+  app->let_Datenverzeichnis(host.datenverzeichnis());
+  app->SetDataBaseName(host.datenbank());
+  dialogs->answerWindow([](QDialog&) { return int(QDialog::Accepted); });  // print options
+  dialogs->answerWindow([&](QDialog&) {
+    EXPECT_TRUE(db.breakConnections()) << db.failure();
+    return int(QDialog::Rejected);
+  });
+  bool vorschau = true;
+  app->DruckeKleinteile(vorschau);
+
+  EXPECT_EQ(dialogs->pendingAnswers(), 0);
+  EXPECT_EQ(app->GetExitCode(), 1);
+  const auto boxen = dialogs->messageBoxes();
+  ASSERT_EQ(boxen.size(), 1);
+  EXPECT_TRUE(boxen[0].text.contains(QStringLiteral("\nVorgang 1: "))) << qPrintable(boxen[0].text);
+  EXPECT_TRUE(testsupport::tellsLostConnection(GetParam(), boxen[0].text.toStdString())) << qPrintable(boxen[0].text);
+  // The first write after the restart met it; the others were written, queue and head alike.
+  EXPECT_EQ(enginetest::zeilen(*uebergabe, QStringLiteral("SELECT Nummer, RechBetrag FROM KT_DruckTabelle ORDER BY SortID")),
+            QStringList({"1|NULL", "2|20", "3|30"}));
+  EXPECT_EQ(enginetest::zeilen(*con, QStringLiteral("SELECT Nummer, Rechnungsbetrag FROM KleinteilKopf ORDER BY Nummer")),
+            QStringList({"1|NULL", "2|20", "3|30"}));
   SetDatenverzeichnis(QString());
   SetGlobalConnectList(nullptr);
 }
