@@ -196,7 +196,7 @@ void KleinteilLauf::ausfuehren() {
   // One message for the run, not a box for every document a lost server refused.
   if (!nichtGeschrieben.isEmpty()) {
     const QString meldung = QStringLiteral("Diese Vorgänge wurden ausgegeben, ihre Daten konnten aber nicht "
-                                           "zurückgeschrieben werden; sie bleiben in der Druckliste:\n") +
+                                           "zurückgeschrieben werden; sie bleiben in der Warteschlange:\n") +
                             nichtGeschrieben.join(QLatin1Char('\n'));
     DebugOutput(meldung);
     ui::MsgBox(meldung, ui::vbOKOnly | ui::vbCritical);
@@ -255,9 +255,9 @@ std::optional<KleinteilLauf::Ergebnis> KleinteilLauf::dokument(const RsPtr& queu
   elemente(elementeRs, druck);
   // A document without rows puts nothing out: told once, by its number, before a PDF or the
   // batch would tell it again.
-  bool ohneZeilen = true;
-  schritt([&] { ohneZeilen = druck->RecordCount() == 0; });
-  if (ohneZeilen) {
+  int zeilen = 0;
+  if (!schritt([&] { zeilen = druck->RecordCount(); })) return std::nullopt;
+  if (zeilen == 0) {
     ui::MsgBox(QStringLiteral("Keine Druckdaten für Vorgang ") + nummer + QStringLiteral(" vorhanden!"), ui::vbOKOnly);
     return std::nullopt;
   }
