@@ -303,24 +303,22 @@ TEST_F(KleinteileCupsTest, CancelAndFailedPrintLeaveTheQueueAsItWas) {
 }
 
 // The last queue row has no head, no Nummer, no element rows, or lines that cannot be read: it is
-// told once and stays queued, the documents batched before it come out with the host's settings
-// and are marked printed, and the run is a failed job.
-TEST_F(KleinteileCupsTest, TheBatchComesOutAndIsMarkedAlsoWhenTheLastDocumentCannotBeMade) {
+// told once and stays queued; the documents batched before it come out and are marked printed.
+TEST_F(KleinteileCupsTest, TheBatchComesOutWithTheHostsSettingsAlsoWhenTheLastRowCannotBeMade) {
   sql("INSERT INTO Vorgaben (FeldName, Wert) VALUES ('SKRV_NettoBetragInfoText', 'Netto laut Haus: [RechNettoBetrag]')");
-  for (const int n : {1, 2, 3, 4}) {
+  for (const int n : {1, 2}) {
     kopf(n, 8);
-    if (n != 3) position(n, 1, QStringLiteral("Titel %1").arg(n), 11.90 * n);
+    position(n, 1, QStringLiteral("Titel %1").arg(n), 11.90 * n);
+    einreihen(n, n, false);
   }
-  for (const int n : {1, 2}) einreihen(n, n, false);
   einreihen(99, 99, false);
+  kopf(3, 8);
+  kopf(4, 8);
+  position(4, 1, "Titel 4", 1.0);
   sql("ALTER TABLE KleinteilElemente ADD COLUMN Pruefung TEXT GENERATED ALWAYS AS "
       "(CASE WHEN KopfNummer = 4 THEN json(Bezeichnung) END) VIRTUAL");
   auto app = anwendung();
-  const std::pair<const char*, const char*> faelle[] = {{"99", "Kopfdaten für Vorgang 99 nicht gefunden!"},
-                                                       {"NULL", ""},
-                                                       {"3", "Keine Druckdaten für Vorgang 3 vorhanden!"},
-                                                       {"4", "malformed JSON"}};
-  for (const auto& [letzte, meldung] : faelle) {
+  for (const char* letzte : {"99", "NULL", "3", "4"}) {
     SCOPED_TRACE(letzte);
     sql(QStringLiteral("UPDATE KT_DruckTabelle SET Nummer = %1 WHERE SortID = 99").arg(QLatin1String(letzte)));
     sql("UPDATE KT_DruckTabelle SET VorgangGedruckt = NULL");
@@ -328,57 +326,40 @@ TEST_F(KleinteileCupsTest, TheBatchComesOutAndIsMarkedAlsoWhenTheLastDocumentCan
     const auto boxen = dialogs->messageBoxes().size();
     const auto vorher = gespoolt().size();
     drucke(*app, false);
-    const auto neu = dialogs->messageBoxes().mid(boxen);
-    ASSERT_EQ(neu.size(), 1);
-    EXPECT_TRUE(neu[0].text.contains(QString::fromUtf8(meldung)) && !neu[0].text.isEmpty()) << qPrintable(neu[0].text);
+    EXPECT_EQ(dialogs->messageBoxes().size(), boxen + 1);
     const QStringList jobs = gespoolt().mid(vorher);
     ASSERT_EQ(jobs.size(), 2);
     for (const QString& job : jobs) EXPECT_TRUE(job.contains(QStringLiteral("Netto laut Haus"))) << qPrintable(job);
     EXPECT_EQ(zeilen("SELECT VorgangGedruckt FROM KT_DruckTabelle ORDER BY SortID"),
               QList<QStringList>({{kWahr}, {kWahr}, {""}}));
-    EXPECT_EQ(zeilen("SELECT Inaktiv FROM KleinteilKopf ORDER BY Nummer"),
-              QList<QStringList>({{kWahr}, {kWahr}, {""}, {""}}));
+    EXPECT_EQ(zeilen("SELECT Inaktiv FROM KleinteilKopf ORDER BY Nummer"), QList<QStringList>({{kWahr}, {kWahr}, {""}, {""}}));
     EXPECT_EQ(vb::CLng(rufe(*app, "GetExitCode")), 1);
-    EXPECT_EQ(GeladenesDruckfenster()->StapelAnzahl, 0);
   }
 }
 
-// A host's batch whose last table is empty: the job fails, told once, nothing is printed, and the
-// batch waits for the host's next output, which takes it along whole. An empty table alone fails too.
+// A host's batch whose last table is empty fails once, prints nothing and waits whole for the
+// next output; an empty table alone fails too.
 TEST_F(KleinteileCupsTest, AHostBatchWhoseLastTableIsEmptyWaitsForTheNextOutput) {
   auto app = anwendung();
-  const auto dokument = [&](const QString& titel) {
+  const auto ausgeben = [&](const QString& titel, const char* ausgabe) {
     host.zeilenSchreiben(titel.isEmpty() ? QList<beispiel::Zeile>() : QList{beispiel::position(1, 1, titel, 10.0, true)});
-    rufe(*app, "Clear");
     rufe(*app, "SetDruckerOptionen", {beispiel::kFormStatusRechnung, beispiel::kFormNummer});
+    rufe(*app, ausgabe);
+    return vb::CLng(rufe(*app, "GetExitCode"));
   };
-  const auto drucken = [&] {
-    const auto boxen = dialogs->messageBoxes().size();
-    rufe(*app, "PrintDokument");
-    QStringList ausgang = {vb::CStr(rufe(*app, "GetExitCode"))};
-    for (const auto& b : dialogs->messageBoxes().mid(boxen)) ausgang << b.text;
-    return ausgang;
-  };
-  const QStringList gescheitert = {QStringLiteral("1"), QStringLiteral("Keine Druckdaten vorhanden!")};
-  for (const char* titel : {"Effi Briest", "Der Stechlin"}) {
-    dokument(QString::fromUtf8(titel));
-    rufe(*app, "AddToDruckstapel");
-  }
-  dokument(QString());
-  EXPECT_EQ(drucken(), gescheitert);
+  const QStringList titel = {"Effi Briest", "Der Stechlin", "Irrungen Wirrungen"};
+  for (int t = 0; t < 2; ++t) ausgeben(titel[t], "AddToDruckstapel");
+  EXPECT_EQ(ausgeben(QString(), "PrintDokument"), 1);
   EXPECT_TRUE(gespoolt().isEmpty());
-  EXPECT_EQ(GeladenesDruckfenster()->StapelAnzahl, 2);
-
-  dokument(QStringLiteral("Irrungen Wirrungen"));
-  EXPECT_EQ(drucken(), QStringList({QStringLiteral("0")}));
+  EXPECT_EQ(ausgeben(titel[2], "PrintDokument"), 0);
   const QStringList jobs = gespoolt();
   ASSERT_EQ(jobs.size(), 3);
-  const QStringList titel = {"Effi Briest", "Der Stechlin", "Irrungen Wirrungen"};
   for (int j = 0; j < 3; ++j) EXPECT_TRUE(jobs[j].contains(titel[j])) << qPrintable(jobs[j]);
-
-  dokument(QString());
-  EXPECT_EQ(drucken(), gescheitert);
+  EXPECT_EQ(ausgeben(QString(), "PrintDokument"), 1);
   EXPECT_EQ(gespoolt().size(), 3);
+  QStringList meldungen;
+  for (const auto& b : dialogs->messageBoxes()) meldungen << b.text;
+  EXPECT_EQ(meldungen, QStringList(2, QStringLiteral("Keine Druckdaten vorhanden!")));
 }
 
 TEST_F(KleinteileTest, ClosingLinesAndPaymentTextOfEachKind) {

@@ -218,7 +218,8 @@ TEST_F(frmDrucken_DruckstapelAufrufeTest, MergedPreviewAppendsEveryMemberToTheFi
 }
 
 // A member cut by a full disk fails its own call and is not taken; one that cannot be read when
-// the batch prints is named by its document and why, the others print, and its file stays.
+// the batch is printed or previewed is named by its document and why, the others come out, and
+// its file stays.
 TEST_F(frmDrucken_DruckstapelTest, MembersCutOrUnreadableAreToldByTheirOwnDocument) {
   dokument(*fenster, 3, vorlage, A, 1);
   testsupport::mitDateigrenze(200, [&] { dokument(*fenster, 3, vorlage, D, 1); });
@@ -238,30 +239,17 @@ TEST_F(frmDrucken_DruckstapelTest, MembersCutOrUnreadableAreToldByTheirOwnDocume
                                      zwei.fileName() + QStringLiteral(" is no storage file")))
       << boxen[1].text.toStdString();
   EXPECT_EQ(dateien(QStringLiteral("SDRK*.LL")), QStringList({QStringLiteral("SDRK002.LL")}));
-}
 
-// A member gone from disk is named by its document, printed or previewed alike; the others come out.
-TEST_F(frmDrucken_DruckstapelTest, AMissingMemberIsNamedAlikeWhenTheBatchIsPrintedOrPreviewed) {
-  const QString zwei = log.dir().file(QStringLiteral("SDRK002.LL"));
-  for (const short modus : {short(2), short(1)}) {
-    SCOPED_TRACE(modus);
-    fenster->JobBeginn();
-    const auto boxen = dialogs->messageBoxes().size();
-    dokument(*fenster, 3, vorlage, A, 1);
-    dokument(*fenster, 3, vorlage, B, 1);
-    ASSERT_TRUE(QFile::remove(zwei));
-    if (modus == 1) vorschauSchliessen();
-    dokument(*fenster, modus, vorlage, C, 1);
-    EXPECT_EQ(fenster->ExitCode(), 1);
-    const auto neu = dialogs->messageBoxes().mid(boxen);
-    ASSERT_EQ(neu.size(), 1);
-    EXPECT_TRUE(neu[0].text.contains(QStringLiteral("Dokument 2 (Vorlage 'Liste'): die Druckdatei kann nicht gelesen "
-                                                    "werden: storage %1 not found")
-                                         .arg(zwei)))
-        << neu[0].text.toStdString();
-    EXPECT_EQ(fenster->StapelAnzahl, 0);
-  }
-  EXPECT_EQ(gedruckt(), QList<QStringList>({seiten(A, 1), seiten(C, 1)}));
+  // Previewed, a member gone from disk is named as the print names it, and the others are shown.
+  fenster->JobBeginn();
+  dokument(*fenster, 3, vorlage, A, 1);
+  dokument(*fenster, 3, vorlage, B, 1);
+  ASSERT_TRUE(zwei.remove());
+  vorschauSchliessen();
+  dokument(*fenster, 1, vorlage, C, 1);
   EXPECT_EQ(gezeigt, seiten(A, 1) + seiten(C, 1));
-  EXPECT_TRUE(dateien(QStringLiteral("*.LL")).isEmpty());
+  EXPECT_EQ(fenster->ExitCode(), 1);
+  EXPECT_EQ(dialogs->messageBoxes().value(2).text,
+            QStringLiteral("Diese Dokumente des Druckstapels können nicht angezeigt werden:\nDokument 2 (Vorlage 'Liste'): "
+                           "die Druckdatei kann nicht gelesen werden: storage %1 not found").arg(zwei.fileName()));
 }

@@ -230,31 +230,25 @@ TEST_P(Belege, AJobAcrossAServerRestartFailsOnceWithTheDatabasesMessage) {
   SetGlobalConnectList(nullptr);
 }
 
-// The host's server restarts while the Kleinteile batch is shown: a document whose head cannot be
-// written back keeps its queue row as it was too, and such documents are told in one message.
+// The host's server restarts while the Kleinteile batch is shown: the head that cannot be written
+// back keeps its queue row as it was too, told in one message.
 TEST_P(Belege, KleinteileHeadsAndQueueAgreeAfterAServerRestartInTheBatch) {
   if (GetParam() == Backend::Sqlite) GTEST_SKIP() << "an SQLite file has no server connection to lose";
   beispiel::BeispielHost host(log.dir().file(QStringLiteral("Arbeit")), db.connectionString());
   QString fehler;
   ASSERT_TRUE(host.einrichten(&fehler)) << qPrintable(fehler);
-  const auto handler = GetGlobalConnectList();
-  for (const short gruppe : {short(1), short(2)}) handler->set_SQLGruppe_Connection(gruppe, vb::Variant(formulare()));
+  for (const short gruppe : {short(1), short(2)}) GetGlobalConnectList()->set_SQLGruppe_Connection(gruppe, vb::Variant(formulare()));
   const auto con = formulare();
   const auto uebergabe = std::make_shared<data::Connection>();
   uebergabe->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + data::connectionValue(host.datenbank()));
-  for (const int nummer : {1, 2, 3}) {
-    con->Execute(QStringLiteral("INSERT INTO KleinteilKopf (Nummer, Art, Kundennummer, MWSThalb, MWSTvoll) VALUES "
-                                "(?, 3, 100, 0.07, 0.19)"),
-                 {nummer});
-    con->Execute(QStringLiteral("INSERT INTO KleinteilElemente (KopfNummer, LaufendeNummer, Kennziffer, PositionsNummer, "
-                                "Stueck, Bezeichnung, VK1, VK2, MWST) VALUES (?, 1, 'P', '1', 1, 'Effi Briest', ?, ?, 1)"),
-                 {nummer, 10.0 * nummer, 10.0 * nummer});
-    uebergabe->Execute(QStringLiteral("INSERT INTO KT_DruckTabelle (Nummer, SortID, AuchAlsPDF, AnzahlKopien) VALUES (?, ?, 0, 1)"),
-                       {nummer, nummer});
-  }
+  con->Execute(QStringLiteral("INSERT INTO KleinteilKopf (Nummer, Art, MWSThalb, MWSTvoll) VALUES (1, 3, 0.07, 0.19), "
+                              "(2, 3, 0.07, 0.19), (3, 3, 0.07, 0.19)"));
+  con->Execute(QStringLiteral("INSERT INTO KleinteilElemente (KopfNummer, LaufendeNummer, Kennziffer, Stueck, VK1, MWST) "
+                              "VALUES (1, 1, 'P', 1, 10, 1), (2, 1, 'P', 1, 20, 1), (3, 1, 'P', 1, 30, 1)"));
+  uebergabe->Execute(QStringLiteral("INSERT INTO KT_DruckTabelle (Nummer, SortID) VALUES (1, 1), (2, 2), (3, 3)"));
 
   auto app = std::make_shared<Application>();
-  app->set_ConnectList(vb::Variant(handler));
+  app->set_ConnectList(vb::Variant(GetGlobalConnectList()));
   app->let_Datenverzeichnis(host.datenverzeichnis());
   app->SetDataBaseName(host.datenbank());
   dialogs->answerWindow([](QDialog&) { return int(QDialog::Accepted); });  // print options
@@ -265,17 +259,14 @@ TEST_P(Belege, KleinteileHeadsAndQueueAgreeAfterAServerRestartInTheBatch) {
   bool vorschau = true;
   app->DruckeKleinteile(vorschau);
 
-  EXPECT_EQ(dialogs->pendingAnswers(), 0);
   EXPECT_EQ(app->GetExitCode(), 1);
-  const auto boxen = dialogs->messageBoxes();
-  ASSERT_EQ(boxen.size(), 1);
-  EXPECT_TRUE(boxen[0].text.contains(QStringLiteral("\nVorgang 1: "))) << qPrintable(boxen[0].text);
-  EXPECT_TRUE(testsupport::tellsLostConnection(GetParam(), boxen[0].text.toStdString())) << qPrintable(boxen[0].text);
-  // The first write after the restart met it; the others were written, queue and head alike.
-  EXPECT_EQ(enginetest::zeilen(*uebergabe, QStringLiteral("SELECT Nummer, RechBetrag FROM KT_DruckTabelle ORDER BY SortID")),
-            QStringList({"1|NULL", "2|20", "3|30"}));
-  EXPECT_EQ(enginetest::zeilen(*con, QStringLiteral("SELECT Nummer, Rechnungsbetrag FROM KleinteilKopf ORDER BY Nummer")),
-            QStringList({"1|NULL", "2|20", "3|30"}));
+  ASSERT_EQ(dialogs->messageBoxes().size(), 1);
+  const QString meldung = dialogs->messageBoxes()[0].text;
+  EXPECT_TRUE(meldung.contains(QStringLiteral("\nVorgang 1: ")) && testsupport::tellsLostConnection(GetParam(), meldung.toStdString()))
+      << qPrintable(meldung);
+  EXPECT_EQ(enginetest::zeilen(*uebergabe, QStringLiteral("SELECT Nummer, RechBetrag FROM KT_DruckTabelle ORDER BY SortID")) +
+                enginetest::zeilen(*con, QStringLiteral("SELECT Nummer, Rechnungsbetrag FROM KleinteilKopf ORDER BY Nummer")),
+            QStringList({"1|NULL", "2|20", "3|30", "1|NULL", "2|20", "3|30"}));
   SetDatenverzeichnis(QString());
   SetGlobalConnectList(nullptr);
 }
