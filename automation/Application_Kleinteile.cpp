@@ -60,7 +60,8 @@ class KleinteilLauf {
   struct Ergebnis {
     double rechnung = 0, voll = 0, halb = 0, ohne = 0, mwstVoll = 0, mwstHalb = 0;
     double rabatt = 0, rabattVoll = 0, rabattHalb = 0, rabattOhne = 0;
-    QString pdf;  // empty when no PDF was made
+    QString pdf;        // empty when no PDF was made
+    short mitglied = 0;  // its member of the print batch; 0 when it went out on its own
   };
 
   // The run's error handler: the description is shown (and logged) and the next step runs.
@@ -97,8 +98,10 @@ class KleinteilLauf {
   void elemente(const RsPtr& elementeRs, const RsPtr& druck);
   QString elementAbfrage();
   bool ausgeben(const std::function<void()>& ausgabe);
+  void stapelVermerken();
+  bool herausgekommen(const Ergebnis& e) const;
   QString pdfMachen(const QString& datei);
-  void zurueckschreiben(const RsPtr& queue, const Ergebnis& e);
+  QString zurueckschreiben(const RsPtr& queue, const Ergebnis& e);
 
   Application& a;
   frmDrucken& f;
@@ -107,7 +110,10 @@ class KleinteilLauf {
   QString steuerBefreitText;
   std::int16_t art = 0;  // kept when a head's Art cannot be read
   bool rabattGesehen = false;
-  bool ausgabeVersucht = false;  // the current document got as far as its output
+  bool fehlgeschlagen = false;  // a document of the run was not put out whole (its message was shown)
+  // The batch was put out, and which of its members did not come out.
+  bool stapelAus = false;
+  QList<short> stapelFehlend;
   // Group state of one document's lines.
   QString letzterSachbearbeiter, letzteKostenstelle, sachbearbeiterName;
 };
@@ -154,34 +160,48 @@ void KleinteilLauf::ausfuehren() {
     return;
   const int anzahl = queue->RecordCount();
   std::vector<std::optional<Ergebnis>> ergebnisse;
-  bool ausgegeben = false;  // the last document (and the batch with it) went out
   while (!queue->Eof() && !a.m_blnAbbruch) {
-    const bool letztes = int(ergebnisse.size()) + 1 == anzahl;
-    ausgabeVersucht = false;
-    ergebnisse.push_back(dokument(queue, letztes));
-    ausgegeben = letztes && ergebnisse.back().has_value();
+    ergebnisse.push_back(dokument(queue, int(ergebnisse.size()) + 1 == anzahl));
     queue->MoveNext();
   }
   // The batch ends here on every road, and its progress window with it: left open, its cancel
   // button would stop this object's next run before it began.
   a.InfoFensterSchliessen();
-  // The last document could not be made (its message was shown): the documents batched before
-  // it still come out, as it would have taken them along.
-  if (!ausgegeben && !ausgabeVersucht && int(ergebnisse.size()) == anzahl && f.StapelAnzahl > 0)
-    ausgegeben = schritt([&] { f.DruckstapelAusgeben(vorschau ? 1 : 2); }) && f.ExitCode() != 1;
+  const bool alle = int(ergebnisse.size()) == anzahl;
+  // The last document did not take the batch along (it could not be made, had no rows, or its
+  // job failed before its output; its message was shown): the documents batched before it still
+  // come out, as it would have taken them along. Not after the user cancelled its output.
+  if (alle && f.StapelAnzahl > 0 && !f.JobAbgebrochen()) {
+    schritt([&] { f.DruckstapelAusgeben(vorschau ? 1 : 2); });
+    if (f.StapelAnzahl == 0) stapelVermerken();
+  }
 
-  // Only now are the batched documents on paper (or in the preview) together with the last one.
-  if (ausgegeben) {
-    schritt([&] { queue->MoveFirst(); });
-    for (const auto& e : ergebnisse) {
-      if (e) schritt([&] { zurueckschreiben(queue, *e); });
-      schritt([&] { queue->MoveNext(); });
-    }
-  } else if (!ergebnisse.empty()) {
+  // A document is marked only once it is on paper (or in the preview). Its head on the host's
+  // server is written first: a head that cannot be written leaves its queue row as it was, so
+  // queue and head agree and the document is simply queued again.
+  QStringList nichtGeschrieben;
+  schritt([&] { queue->MoveFirst(); });
+  for (const auto& e : ergebnisse) {
+    if (!e || !herausgekommen(*e))
+      fehlgeschlagen = true;
+    else if (const QString grund = zurueckschreiben(queue, *e); !grund.isEmpty())
+      nichtGeschrieben << grund;
+    schritt([&] { queue->MoveNext(); });
+  }
+  if (f.StapelAnzahl > 0) {
     DebugOutput(QStringLiteral("DruckeKleinteile: Stapel nicht ausgegeben, Warteschlange unverändert"));
     // The documents stay queued; printed later with another job they would come out twice.
     f.DruckstapelVerwerfen();
   }
+  // One message for the run, not a box for every document a lost server refused.
+  if (!nichtGeschrieben.isEmpty()) {
+    const QString meldung = QStringLiteral("Diese Vorgänge wurden ausgegeben, ihre Daten konnten aber nicht "
+                                           "zurückgeschrieben werden; sie bleiben in der Warteschlange:\n") +
+                            nichtGeschrieben.join(QLatin1Char('\n'));
+    DebugOutput(meldung);
+    ui::MsgBox(meldung, ui::vbOKOnly | ui::vbCritical);
+  }
+  if (alle && (fehlgeschlagen || !nichtGeschrieben.isEmpty())) f.JobFehlerVermerken();
   schritt([&] { queue->Close(); });
   f.objRsPrintInput.reset();
   DebugOutput(QStringLiteral("DruckeKleinteile->"));
@@ -220,8 +240,9 @@ std::optional<KleinteilLauf::Ergebnis> KleinteilLauf::dokument(const RsPtr& queu
   }
   schritt([&] { art = vb::CInt(wert(kopf, QStringLiteral("Art"))); });
 
+  // Without its lines the document would come out empty, or fail a second time at its output.
   RsPtr elementeRs;
-  schritt([&] { elementeRs = oeffnen(elementAbfrage(), host(kBelege), false, {vorgang}); });
+  if (!schritt([&] { elementeRs = oeffnen(elementAbfrage(), host(kBelege), false, {vorgang}); })) return std::nullopt;
 
   schritt([&] {
     const std::int32_t kopien = vb::CLng(NZ(wert(queue, QStringLiteral("AnzahlKopien")), 1));
@@ -231,7 +252,15 @@ std::optional<KleinteilLauf::Ergebnis> KleinteilLauf::dokument(const RsPtr& queu
   schritt([&] { rabattAusweisen = ja(queue, QStringLiteral("RabattAusweisen")); });
 
   kopfwerte(kopf, queue);
-  if (elementeRs) elemente(elementeRs, druck);
+  elemente(elementeRs, druck);
+  // A document without rows puts nothing out: told once, by its number, before a PDF or the
+  // batch would tell it again.
+  int zeilen = 0;
+  if (!schritt([&] { zeilen = druck->RecordCount(); })) return std::nullopt;
+  if (zeilen == 0) {
+    ui::MsgBox(QStringLiteral("Keine Druckdaten für Vorgang ") + nummer + QStringLiteral(" vorhanden!"), ui::vbOKOnly);
+    return std::nullopt;
+  }
 
   schritt([&] {
     if (a.GesamtRabatt() != 0 || !rabattAusweisen)
@@ -256,38 +285,51 @@ std::optional<KleinteilLauf::Ergebnis> KleinteilLauf::dokument(const RsPtr& queu
   schritt([&] { auchAlsPDF = ja(queue, QStringLiteral("AuchAlsPDF")); });
 
   schritt([&] { kopf->Close(); });
-  if (elementeRs) schritt([&] { elementeRs->Close(); });
+  schritt([&] { elementeRs->Close(); });
   f.objRsPrintInput = druck;
 
   Ergebnis e;
-  bool aus = false;
-  ausgabeVersucht = true;
-  if (letztes && vorschau) {
-    aus = ausgeben([&] { a.PreviewDokument(); });
-  } else if (letztes) {
-    aus = ausgeben([&] { a.PrintDokument(); });
-    if (aus && auchAlsPDF) e.pdf = pdfMachen(pdfDatei);
-  } else {
+  const auto summenLesen = [&] {
+    e.rechnung = f.Rechnungsbetrag();
+    e.voll = f.Rechnungsbetrag_voll();
+    e.halb = f.Rechnungsbetrag_halb();
+    e.ohne = f.Rechnungsbetrag_ohne();
+    e.mwstVoll = f.MWSTBetrag_voll();
+    e.mwstHalb = f.MWSTBetrag_halb();
+    e.rabatt = f.RabattBetrag();
+    e.rabattVoll = f.RabattBetrag_voll();
+    e.rabattHalb = f.RabattBetrag_halb();
+    e.rabattOhne = f.RabattBetrag_ohne();
+  };
+  if (!letztes) {
     // Before the batch takes the document: it clears the document's data.
     if (auchAlsPDF) e.pdf = pdfMachen(pdfDatei);
-    aus = ausgeben([&] { a.AddToDruckstapel(QStringLiteral("Drucke Vorgang ") + nummer); });
+    if (!ausgeben([&] { a.AddToDruckstapel(QStringLiteral("Drucke Vorgang ") + nummer); })) return std::nullopt;
+    e.mitglied = f.StapelAnzahl;
+    summenLesen();
+    return e;
   }
-  if (!aus) return std::nullopt;
-  e.rechnung = f.Rechnungsbetrag();
-  e.voll = f.Rechnungsbetrag_voll();
-  e.halb = f.Rechnungsbetrag_halb();
-  e.ohne = f.Rechnungsbetrag_ohne();
-  e.mwstVoll = f.MWSTBetrag_voll();
-  e.mwstHalb = f.MWSTBetrag_halb();
-  e.rabatt = f.RabattBetrag();
-  e.rabattVoll = f.RabattBetrag_voll();
-  e.rabattHalb = f.RabattBetrag_halb();
-  e.rabattOhne = f.RabattBetrag_ohne();
+  // The last document takes the batch along as its last member.
+  e.mitglied = f.StapelAnzahl > 0 ? f.StapelAnzahl + 1 : 0;
+  const bool aus = ausgeben([&] { vorschau ? a.PreviewDokument() : a.PrintDokument(); });
+  if (e.mitglied > 0 && f.StapelAnzahl == 0) stapelVermerken();
+  if (!herausgekommen(e) || (e.mitglied == 0 && !aus)) return std::nullopt;
+  summenLesen();
+  if (!vorschau && auchAlsPDF) e.pdf = pdfMachen(pdfDatei);
   return e;
 }
 
 bool KleinteilLauf::ausgeben(const std::function<void()>& ausgabe) {
-  return schritt(ausgabe) && f.ExitCode() != 1;
+  return schritt(ausgabe) && f.JobAusgegeben();
+}
+
+void KleinteilLauf::stapelVermerken() {
+  stapelAus = true;
+  stapelFehlend = f.StapelNichtAusgegeben;
+}
+
+bool KleinteilLauf::herausgekommen(const Ergebnis& e) const {
+  return e.mitglied == 0 || (stapelAus && !stapelFehlend.contains(e.mitglied));
 }
 
 // The export may leave *.LOG and *.TMP files beside the PDF; only those it made there go.
@@ -303,20 +345,23 @@ QString KleinteilLauf::pdfMachen(const QString& datei) {
   schritt([&] {
     a.let_PDFArchivDatei(datei);
     a.PDFAusgabeDokument();
-    gemacht = f.ExitCode() != 1 && QFileInfo(vb::resolvePath(datei)).isFile();
+    gemacht = f.JobAusgegeben() && QFileInfo(vb::resolvePath(datei)).isFile();
   });
+  if (!gemacht) fehlgeschlagen = true;
   vb::ignoreErrors([&] {
     for (const QString& neu : reste() - vorher) QFile::remove(QDir(ordner).filePath(neu));
   });
   return gemacht ? datei : QString();
 }
 
-void KleinteilLauf::zurueckschreiben(const RsPtr& queue, const Ergebnis& e) {
-  const vb::Variant nummer = wert(queue, QStringLiteral("Nummer"));
-  schritt([&] {
+QString KleinteilLauf::zurueckschreiben(const RsPtr& queue, const Ergebnis& e) {
+  vb::Variant nummer;
+  const auto e1 = vb::ignoreErrors([&] {
+    nummer = wert(queue, QStringLiteral("Nummer"));
     const auto kopf = oeffnen(QStringLiteral("SELECT * FROM KleinteilKopf WHERE Nummer=?"), host(kBelege), true, {zahl(nummer)});
     if (kopf->Eof()) return;
     const QString kopfArt = text(kopf, QStringLiteral("Art"));
+    // A column the host's table lacks is told and the others are written.
     const auto betraege = [&](const QStringList& spalten, const QString& gesamt) {
       const double werte[] = {e.ohne, e.halb, e.voll, e.mwstVoll, e.mwstHalb, e.rabatt};
       for (int i = 0; i < spalten.size(); ++i) schritt([&] { setze(kopf, spalten[i], werte[i]); });
@@ -334,6 +379,12 @@ void KleinteilLauf::zurueckschreiben(const RsPtr& queue, const Ergebnis& e) {
     kopf->Update();
     kopf->Close();
   });
+  const auto grund = [&](const vb::VbError& fehler) {
+    vb::logTrappedLine(QStringLiteral("DruckeKleinteile ") + fehler.description());
+    return QStringLiteral("Vorgang %1: %2").arg(vb::CStr(NZ(nummer)), fehler.description());
+  };
+  if (e1) return grund(*e1);
+
   const std::pair<const char*, double> summen[] = {
       {"RechBetrag", e.rechnung},           {"RechBetrag_voll", e.voll},          {"RechBetrag_halb", e.halb},
       {"RechBetrag_Ohne", e.ohne},          {"MWSTBetrag_voll", e.mwstVoll},      {"MWSTBetrag_halb", e.mwstHalb},
@@ -342,7 +393,11 @@ void KleinteilLauf::zurueckschreiben(const RsPtr& queue, const Ergebnis& e) {
   for (const auto& [spalte, betrag] : summen) schritt([&] { setze(queue, QString::fromUtf8(spalte), betrag); });
   if (!e.pdf.isEmpty()) schritt([&] { setze(queue, QStringLiteral("PDFdatei"), e.pdf); });
   schritt([&] { setze(queue, QStringLiteral("VorgangGedruckt"), !vorschau); });
-  queue->Update();
+  if (const auto e2 = vb::ignoreErrors([&] { queue->Update(); })) {
+    vb::ignoreErrors([&] { queue->CancelUpdate(); });
+    return grund(*e2);
+  }
+  return {};
 }
 
 void KleinteilLauf::kopfwerte(const RsPtr& kopf, const RsPtr& queue) {

@@ -86,11 +86,14 @@ void frmDrucken::Init() {
 
 short frmDrucken::ExitCode() const {
   if (m_JobFehler) return 1;
-  return m_Abgebrochen ? -1 : 0;
+  return m_Abgebrochen || m_FrueherAbgebrochen ? -1 : 0;
 }
 
 void frmDrucken::JobBeginn() {
   m_JobFehler = false;
+  // A cancel stays told for the window's life; whether this job is cancelled is its own.
+  m_FrueherAbgebrochen = m_FrueherAbgebrochen || m_Abgebrochen;
+  m_Abgebrochen = false;
   m_VerlusteBeiBeginn = data::connectionLosses().count;
 }
 
@@ -107,12 +110,14 @@ bool frmDrucken::DatenbankVerloren() {
   return true;
 }
 
-void frmDrucken::JobFehler(const QString& meldung) {
+void frmDrucken::JobFehler(const QString& meldung) { JobFehler(meldung, ui::vbOKOnly | ui::vbCritical); }
+
+void frmDrucken::JobFehler(const QString& meldung, int MsgBoxStil) {
   DebugOutput(meldung);
   // One message a job: a printer that is gone would otherwise answer every batch member.
   if (m_JobFehler) return;
   m_JobFehler = true;
-  ui::MsgBox(meldung, ui::vbOKOnly | ui::vbCritical);
+  ui::MsgBox(meldung, MsgBoxStil);
 }
 
 bool frmDrucken::VorschauSichtbar(short AusgabeModus) {

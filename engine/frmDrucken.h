@@ -176,6 +176,8 @@ class frmDrucken : public QObject {
   vb::Collection<short> StapelKopien;
   // Which document each member is, item k belonging to member k, for a batch print that fails.
   QStringList StapelDokumente;
+  // The members the last batch print or preview did not put out (their messages were shown).
+  QList<short> StapelNichtAusgegeben;
   short EntwurfBerichtArt = 0;
   bool BildspalteVorhanden = false;
   std::shared_ptr<QObject> DruckdatenHandler;
@@ -233,7 +235,16 @@ class frmDrucken : public QObject {
   // A job's failure: `meldung` is logged and, as the job's first failure, shown; ExitCode
   // answers 1 until the next job starts (JobBeginn).
   void JobFehler(const QString& meldung);
+  // The same with the message box's buttons and icon (ui::MsgBox styles).
+  void JobFehler(const QString& meldung, int MsgBoxStil);
+  // A failure of a caller's run of several jobs, each told where it happened: ExitCode answers 1
+  // until the next job starts, and nothing more is shown.
+  void JobFehlerVermerken() { m_JobFehler = true; }
   void JobBeginn();
+  // Whether the last job put out what was asked: it neither failed nor was cancelled by the user.
+  bool JobAusgegeben() const { return !m_JobFehler && !m_Abgebrochen; }
+  // Whether the user cancelled the last job.
+  bool JobAbgebrochen() const { return m_Abgebrochen; }
   // Whether the form of the job could not be loaded (SetDruckerOptionen met a lost database
   // server); the job is then failed with why.
   bool FormFehlt();
@@ -247,7 +258,8 @@ class frmDrucken : public QObject {
   bool VorschauSichtbar(short AusgabeModus);
   // Print batch: the current storage file becomes the next member "SDRKnnn.LL"; members are
   // printed one by one with their own copy counts, or previewed merged. A member that cannot be
-  // stored raises and leaves the batch as it was.
+  // stored raises and leaves the batch as it was; one that cannot be read when the batch is put
+  // out is named by its document, the others come out.
   void InDruckstapelAblegen();
   void DruckstapelDrucken();
   void DruckstapelVorschau();
@@ -287,7 +299,8 @@ class frmDrucken : public QObject {
 
   std::shared_ptr<report::IReportControl> m_LL;
   bool m_Running = false;
-  bool m_Abgebrochen = false;  // a job was cancelled by the user; stays for the window's life
+  bool m_Abgebrochen = false;        // the current or last job was cancelled by the user
+  bool m_FrueherAbgebrochen = false;  // an earlier job of the window was; stays for its life
   bool m_JobFehler = false;    // the current or last job failed
   long m_VerlusteBeiBeginn = 0;  // data::connectionLosses() when the job started
   QString m_FormFehler;          // why the last SetDruckerOptionen loaded no form, else empty

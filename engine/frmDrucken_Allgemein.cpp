@@ -84,8 +84,9 @@ void frmDrucken::StartPrintAllgemein(short AusgabeModus, const vb::Variant& UseL
   if (!DruckdatenHandler) vb::raise(vb::ErrObjectNotSet);
   QObject& handler = *DruckdatenHandler;
 
+  // Nothing to put out: a failed job, and a batch waiting for this document stays for the next.
   if (vb::CLng(quelle(handler, "RecordCount", CallKind::Get)) == 0) {
-    ui::MsgBox(QStringLiteral("Keine Druckdaten vorhanden!"), ui::vbOKOnly | ui::vbInformation);
+    JobFehler(QStringLiteral("Keine Druckdaten vorhanden!"), ui::vbOKOnly | ui::vbInformation);
     fertig = true;
     return;
   }

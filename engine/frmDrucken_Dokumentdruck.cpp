@@ -230,15 +230,17 @@ void frmDrucken::StartPrint(short AusgabeModus) {
       SummenLoeschen();
       strEndBetrag.clear();
     };
+    // A document without rows puts nothing out: a failed job, told once. A batch waiting for it
+    // stays for the next job, which takes it along whole.
     if (leer) {
       summenLoeschen();
-      schritt([&] { ui::MsgBox(QStringLiteral("Keine Druckdaten vorhanden!"), ui::vbInformation); });
+      JobFehler(QStringLiteral("Keine Druckdaten vorhanden!"), ui::vbOKOnly | ui::vbInformation);
       // The preview's job has a progress box up: end it, and its empty storage with it.
       if (Durchgang == 2 && AusgabeModus == 1) {
         schritt([&] { ll.EndPrint(0); });
         QFile::remove(Speicherdatei);
       }
-      return true;
+      return false;
     }
 
     vb::ignoreErrors([&] {

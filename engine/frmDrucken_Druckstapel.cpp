@@ -24,6 +24,11 @@ QString mitglied(const QString& ordner, int nummer, const QString& endung = QStr
 // The batch lives beside the storage file: in the local path.
 QString stapelOrdner(const QString& Speicherdatei) { return QFileInfo(Speicherdatei).path() + QLatin1Char('/'); }
 
+// Member `b` as the user knows it, for a message naming the members that did not come out.
+QString stapelDokument(const QStringList& StapelDokumente, int b) {
+  return b <= StapelDokumente.size() ? StapelDokumente.at(b - 1) : QStringLiteral("Dokument %1").arg(b);
+}
+
 }  // namespace
 
 void frmDrucken::InDruckstapelAblegen() {
@@ -65,7 +70,8 @@ void frmDrucken::DruckstapelAusgeben(short AusgabeModus) {
 void frmDrucken::StapelMitgliederDrucken() {
   const QString ordner = stapelOrdner(Speicherdatei);
   QStringList fehlend;
-  for (int b = 1; b <= StapelAnzahl; ++b) {
+  StapelNichtAusgegeben.clear();
+  for (short b = 1; b <= StapelAnzahl; ++b) {
     Speicherdatei = mitglied(ordner, b);
     // A member that did not reach its printer stays on disk (until the next window clears them).
     const Druckausfall ausfall = SpeicherdateiDrucken(vb::Variant(StapelKopien.Item(b)));
@@ -74,8 +80,8 @@ void frmDrucken::StapelMitgliederDrucken() {
       continue;
     }
     DebugOutput(ausfall.meldung);
-    const QString dokument = b <= StapelDokumente.size() ? StapelDokumente.at(b - 1) : QStringLiteral("Dokument %1").arg(b);
-    fehlend << QStringLiteral("%1: %2").arg(dokument, ausfall.grund);
+    StapelNichtAusgegeben << b;
+    fehlend << QStringLiteral("%1: %2").arg(stapelDokument(StapelDokumente, b), ausfall.grund);
   }
   StapelLeeren();
   if (!fehlend.isEmpty())
@@ -92,18 +98,42 @@ void frmDrucken::StapelLeeren() {
 
 void frmDrucken::DruckstapelVorschau() {
   const QString ordner = stapelOrdner(Speicherdatei);
-  const int erstes = LL().OpenStorage(mitglied(ordner, 1), QString(), 0, 0);
-  for (int m = 2; m <= StapelAnzahl; ++m) {
-    const int weiteres = LL().OpenStorage(mitglied(ordner, m), QString(), 0, 0);
-    LL().AppendStorage(erstes, weiteres);
-    LL().CloseStorage(weiteres);
+  QStringList fehlend;
+  QList<short> gezeigt;
+  StapelNichtAusgegeben.clear();
+  int erstes = 0;
+  for (short m = 1; m <= StapelAnzahl; ++m) {
+    const QString datei = mitglied(ordner, m);
+    // The first member there takes the others in. The others are only read, so a missing or
+    // damaged one fails its open, as it fails in the batch print, instead of passing as empty.
+    const bool nurLesen = erstes > 0 || !QFileInfo::exists(datei);
+    const int h = LL().OpenStorage(datei, QString(), nurLesen ? 1 : 0, 0);
+    if (h <= 0) {
+      StapelNichtAusgegeben << m;
+      fehlend << QStringLiteral("%1: die Druckdatei kann nicht gelesen werden: %2")
+                     .arg(stapelDokument(StapelDokumente, m), LL().lastError());
+      continue;
+    }
+    gezeigt << m;
+    if (erstes == 0) {
+      erstes = h;
+      Speicherdatei = datei;
+      continue;
+    }
+    LL().AppendStorage(erstes, h);
+    LL().CloseStorage(h);
   }
-  LL().CloseStorage(erstes);
-  Speicherdatei = mitglied(ordner, 1);
-  // The control finds the storage of project "SDRK001.LST" in "SDRK001.LL".
-  LL().ShowPreview(mitglied(ordner, 1, QStringLiteral(".LST")), QString(), nullptr);
-  for (int d = 1; d <= StapelAnzahl; ++d) LL().DeletePreviewFiles(mitglied(ordner, d), QString());
+  if (erstes > 0) {
+    LL().CloseStorage(erstes);
+    // The control finds the storage of project "SDRKnnn.LST" in "SDRKnnn.LL".
+    LL().ShowPreview(mitglied(ordner, gezeigt.first(), QStringLiteral(".LST")), QString(), nullptr);
+    // A member that could not be read stays on disk, as in the batch print.
+    for (const short d : gezeigt) LL().DeletePreviewFiles(mitglied(ordner, d), QString());
+  }
   StapelLeeren();
+  if (!fehlend.isEmpty())
+    JobFehler(QStringLiteral("Diese Dokumente des Druckstapels können nicht angezeigt werden:\n") +
+              fehlend.join(QLatin1Char('\n')));
 }
 
 void frmDrucken::DruckstapelVerwerfen() {

@@ -302,7 +302,8 @@ TEST_F(KleinteileCupsTest, CancelAndFailedPrintLeaveTheQueueAsItWas) {
   EXPECT_EQ(stand(), vorher);
 }
 
-// The last queue row has no head, then no Nummer.
+// The last queue row has no head, no Nummer, no element rows, or lines that cannot be read: it is
+// told once and stays queued; the documents batched before it come out and are marked printed.
 TEST_F(KleinteileCupsTest, TheBatchComesOutWithTheHostsSettingsAlsoWhenTheLastRowCannotBeMade) {
   sql("INSERT INTO Vorgaben (FeldName, Wert) VALUES ('SKRV_NettoBetragInfoText', 'Netto laut Haus: [RechNettoBetrag]')");
   for (const int n : {1, 2}) {
@@ -311,20 +312,54 @@ TEST_F(KleinteileCupsTest, TheBatchComesOutWithTheHostsSettingsAlsoWhenTheLastRo
     einreihen(n, n, false);
   }
   einreihen(99, 99, false);
+  kopf(3, 8);
+  kopf(4, 8);
+  position(4, 1, "Titel 4", 1.0);
+  sql("ALTER TABLE KleinteilElemente ADD COLUMN Pruefung TEXT GENERATED ALWAYS AS "
+      "(CASE WHEN KopfNummer = 4 THEN json(Bezeichnung) END) VIRTUAL");
   auto app = anwendung();
-  for (const char* letzte : {"99", "NULL"}) {
+  for (const char* letzte : {"99", "NULL", "3", "4"}) {
     SCOPED_TRACE(letzte);
     sql(QStringLiteral("UPDATE KT_DruckTabelle SET Nummer = %1 WHERE SortID = 99").arg(QLatin1String(letzte)));
     sql("UPDATE KT_DruckTabelle SET VorgangGedruckt = NULL");
+    sql("UPDATE KleinteilKopf SET Inaktiv = NULL");
     const auto boxen = dialogs->messageBoxes().size();
+    const auto vorher = gespoolt().size();
     drucke(*app, false);
     EXPECT_EQ(dialogs->messageBoxes().size(), boxen + 1);
-    const QStringList jobs = gespoolt().mid(letzte[0] == 'N' ? 2 : 0);
+    const QStringList jobs = gespoolt().mid(vorher);
     ASSERT_EQ(jobs.size(), 2);
     for (const QString& job : jobs) EXPECT_TRUE(job.contains(QStringLiteral("Netto laut Haus"))) << qPrintable(job);
     EXPECT_EQ(zeilen("SELECT VorgangGedruckt FROM KT_DruckTabelle ORDER BY SortID"),
               QList<QStringList>({{kWahr}, {kWahr}, {""}}));
+    EXPECT_EQ(zeilen("SELECT Inaktiv FROM KleinteilKopf ORDER BY Nummer"), QList<QStringList>({{kWahr}, {kWahr}, {""}, {""}}));
+    EXPECT_EQ(vb::CLng(rufe(*app, "GetExitCode")), 1);
   }
+}
+
+// A host's batch whose last table is empty fails once, prints nothing and waits whole for the
+// next output; an empty table alone fails too.
+TEST_F(KleinteileCupsTest, AHostBatchWhoseLastTableIsEmptyWaitsForTheNextOutput) {
+  auto app = anwendung();
+  const auto ausgeben = [&](const QString& titel, const char* ausgabe) {
+    host.zeilenSchreiben(titel.isEmpty() ? QList<beispiel::Zeile>() : QList{beispiel::position(1, 1, titel, 10.0, true)});
+    rufe(*app, "SetDruckerOptionen", {beispiel::kFormStatusRechnung, beispiel::kFormNummer});
+    rufe(*app, ausgabe);
+    return vb::CLng(rufe(*app, "GetExitCode"));
+  };
+  const QStringList titel = {"Effi Briest", "Der Stechlin", "Irrungen Wirrungen"};
+  for (int t = 0; t < 2; ++t) ausgeben(titel[t], "AddToDruckstapel");
+  EXPECT_EQ(ausgeben(QString(), "PrintDokument"), 1);
+  EXPECT_TRUE(gespoolt().isEmpty());
+  EXPECT_EQ(ausgeben(titel[2], "PrintDokument"), 0);
+  const QStringList jobs = gespoolt();
+  ASSERT_EQ(jobs.size(), 3);
+  for (int j = 0; j < 3; ++j) EXPECT_TRUE(jobs[j].contains(titel[j])) << qPrintable(jobs[j]);
+  EXPECT_EQ(ausgeben(QString(), "PrintDokument"), 1);
+  EXPECT_EQ(gespoolt().size(), 3);
+  QStringList meldungen;
+  for (const auto& b : dialogs->messageBoxes()) meldungen << b.text;
+  EXPECT_EQ(meldungen, QStringList(2, QStringLiteral("Keine Druckdaten vorhanden!")));
 }
 
 TEST_F(KleinteileTest, ClosingLinesAndPaymentTextOfEachKind) {

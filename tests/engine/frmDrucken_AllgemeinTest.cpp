@@ -96,12 +96,14 @@ TEST_F(frmDruckenAllgemein, AnInvalidModeShowsItsOwnWordingAndChangesNothing) {
   EXPECT_TRUE(handler->aufrufe.isEmpty());
 }
 
-TEST_F(frmDruckenAllgemein, NoRecordsSaySoAndEndTheJob) {
+// Nothing put out: the job failed.
+TEST_F(frmDruckenAllgemein, NoRecordsSaySoAndFailTheJob) {
   handler->daten = datensaetze(0);
   fenster->StartPrintAllgemein(2);
   EXPECT_EQ(meldungen(), QStringList({kKeineDaten}));
   EXPECT_EQ(dialogs->messageBoxes().first().style, ui::vbOKOnly | ui::vbInformation);
   EXPECT_FALSE(fenster->Running());
+  EXPECT_EQ(fenster->ExitCode(), 1);
   EXPECT_EQ(ll->calls(), QStringList({QStringLiteral("SetPrinterDefaultsDir(\"%1\")").arg(GetFormularPfad())}));
 }
 

@@ -303,16 +303,18 @@ TEST_F(frmDruckenDokumentdruck, CopiesWithoutDuplicateNoteAreMadeAtOutput) {
 
 // ---- rows ----
 
-TEST_F(frmDruckenDokumentdruck, AnEmptyTableSaysSoOncePerPassAndPrintsNothing) {
+// Nothing to put out is the job's failure, told once however many exemplars were asked for.
+TEST_F(frmDruckenDokumentdruck, AnEmptyTableIsAFailedJobToldOnceThatPrintsNothing) {
   einstellung(QStringLiteral("Duplikatsvermerk"), QStringLiteral("1"));
   fenster->let_AnzahlKopien(2);
   fenster->StartPrint(2);
-  EXPECT_EQ(meldungen(), QStringList(4, kKeineDaten));
+  EXPECT_EQ(meldungen(), QStringList({kKeineDaten}));
   for (const auto& b : dialogs->messageBoxes()) EXPECT_EQ(b.style, ui::vbOKOnly | ui::vbInformation);
   EXPECT_TRUE(ll->callsOf(QStringLiteral("PrintFields")).isEmpty());
   EXPECT_TRUE(ll->callsOf(QStringLiteral("EndPrint")).isEmpty());
   EXPECT_TRUE(ll->callsOf(QStringLiteral("DeletePreviewFiles")).isEmpty());
   EXPECT_FALSE(fenster->Running());
+  EXPECT_EQ(fenster->ExitCode(), 1);
 }
 
 TEST_F(frmDruckenDokumentdruck, KRowsGiveKPlusOneProgressStepsTheFirstForTheOpeningText) {
@@ -658,15 +660,15 @@ TEST_F(frmDruckenDokumentdruckEcht, AJobOutputsOnlyTheStorageItWrote) {
   EXPECT_EQ(speicher(), QStringList());
 }
 
-// A preview of an empty table closes its progress box with the job.
-TEST_F(frmDruckenDokumentdruckEcht, AnEmptyPreviewClosesItsProgressBox) {
-  dialogs->answerWindow([](QDialog&) { return int(QDialog::Accepted); });  // print options
+// A preview of an empty table fails before its progress box comes up.
+TEST_F(frmDruckenDokumentdruckEcht, AnEmptyPreviewLeavesNoProgressBox) {
   echt->StartPrint(1);
-  EXPECT_EQ(meldungen(), QStringList(2, kKeineDaten));
+  EXPECT_EQ(meldungen(), QStringList({kKeineDaten}));
+  EXPECT_EQ(dialogs->pendingAnswers(), 0);
   for (QWidget* w : QApplication::topLevelWidgets())
     EXPECT_FALSE(qobject_cast<report::PrintBox*>(w) && w->isVisible()) << "the progress box is still up";
   EXPECT_EQ(speicher(), QStringList());
-  EXPECT_EQ(echt->ExitCode(), 0);
+  EXPECT_EQ(echt->ExitCode(), 1);
 }
 
 TEST_F(frmDruckenDokumentdruck, HostsStartItByName) {

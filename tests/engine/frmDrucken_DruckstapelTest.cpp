@@ -197,12 +197,15 @@ TEST_F(frmDrucken_DruckstapelAufrufeTest, MergedPreviewAppendsEveryMemberToTheFi
   fenster->Speicherdatei = lokal + QStringLiteral("SDRK003.LL");
   fenster->StapelAnzahl = 3;
   fenster->StapelKopien.Add(1);
+  QFile erstes(lokal + QStringLiteral("SDRK001.LL"));
+  ASSERT_TRUE(erstes.open(QIODevice::WriteOnly));
   fenster->DruckstapelVorschau();
+  // The first member is written into; the others are only read.
   EXPECT_EQ(ll->calls(),
             QStringList({QStringLiteral("OpenStorage(%1, \"\", 0, 0)").arg(q(QStringLiteral("SDRK001.LL"))),
-                         QStringLiteral("OpenStorage(%1, \"\", 0, 0)").arg(q(QStringLiteral("SDRK002.LL"))),
+                         QStringLiteral("OpenStorage(%1, \"\", 1, 0)").arg(q(QStringLiteral("SDRK002.LL"))),
                          QStringLiteral("AppendStorage(1, 2)"), QStringLiteral("CloseStorage(2)"),
-                         QStringLiteral("OpenStorage(%1, \"\", 0, 0)").arg(q(QStringLiteral("SDRK003.LL"))),
+                         QStringLiteral("OpenStorage(%1, \"\", 1, 0)").arg(q(QStringLiteral("SDRK003.LL"))),
                          QStringLiteral("AppendStorage(1, 3)"), QStringLiteral("CloseStorage(3)"),
                          QStringLiteral("CloseStorage(1)"),
                          QStringLiteral("ShowPreview(%1, \"\", 0)").arg(q(QStringLiteral("SDRK001.LST"))),
@@ -215,7 +218,8 @@ TEST_F(frmDrucken_DruckstapelAufrufeTest, MergedPreviewAppendsEveryMemberToTheFi
 }
 
 // A member cut by a full disk fails its own call and is not taken; one that cannot be read when
-// the batch prints is named by its document and why, the others print, and its file stays.
+// the batch is printed or previewed is named by its document and why, the others come out, and
+// its file stays.
 TEST_F(frmDrucken_DruckstapelTest, MembersCutOrUnreadableAreToldByTheirOwnDocument) {
   dokument(*fenster, 3, vorlage, A, 1);
   testsupport::mitDateigrenze(200, [&] { dokument(*fenster, 3, vorlage, D, 1); });
@@ -235,4 +239,17 @@ TEST_F(frmDrucken_DruckstapelTest, MembersCutOrUnreadableAreToldByTheirOwnDocume
                                      zwei.fileName() + QStringLiteral(" is no storage file")))
       << boxen[1].text.toStdString();
   EXPECT_EQ(dateien(QStringLiteral("SDRK*.LL")), QStringList({QStringLiteral("SDRK002.LL")}));
+
+  // Previewed, a member gone from disk is named as the print names it, and the others are shown.
+  fenster->JobBeginn();
+  dokument(*fenster, 3, vorlage, A, 1);
+  dokument(*fenster, 3, vorlage, B, 1);
+  ASSERT_TRUE(zwei.remove());
+  vorschauSchliessen();
+  dokument(*fenster, 1, vorlage, C, 1);
+  EXPECT_EQ(gezeigt, seiten(A, 1) + seiten(C, 1));
+  EXPECT_EQ(fenster->ExitCode(), 1);
+  EXPECT_EQ(dialogs->messageBoxes().value(2).text,
+            QStringLiteral("Diese Dokumente des Druckstapels können nicht angezeigt werden:\nDokument 2 (Vorlage 'Liste'): "
+                           "die Druckdatei kann nicht gelesen werden: storage %1 not found").arg(zwei.fileName()));
 }

@@ -3,6 +3,8 @@
 // everything in its file and once with the backend, and both must come out the same.
 #include <gtest/gtest.h>
 
+#include <QDialog>
+
 #include "automation/Application.h"
 #include "automation/clsDruckAllgemein.h"
 #include "automation/clsMahnungDrucken.h"
@@ -224,6 +226,47 @@ TEST_P(Belege, AJobAcrossAServerRestartFailsOnceWithTheDatabasesMessage) {
     EXPECT_TRUE(testsupport::tellsLostConnection(GetParam(), meldung)) << meldung;
     EXPECT_EQ(job(), Ergebnis("", 0));
   }
+  SetDatenverzeichnis(QString());
+  SetGlobalConnectList(nullptr);
+}
+
+// The host's server restarts while the Kleinteile batch is shown: the head that cannot be written
+// back keeps its queue row as it was too, told in one message.
+TEST_P(Belege, KleinteileHeadsAndQueueAgreeAfterAServerRestartInTheBatch) {
+  if (GetParam() == Backend::Sqlite) GTEST_SKIP() << "an SQLite file has no server connection to lose";
+  beispiel::BeispielHost host(log.dir().file(QStringLiteral("Arbeit")), db.connectionString());
+  QString fehler;
+  ASSERT_TRUE(host.einrichten(&fehler)) << qPrintable(fehler);
+  for (const short gruppe : {short(1), short(2)}) GetGlobalConnectList()->set_SQLGruppe_Connection(gruppe, vb::Variant(formulare()));
+  const auto con = formulare();
+  const auto uebergabe = std::make_shared<data::Connection>();
+  uebergabe->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + data::connectionValue(host.datenbank()));
+  con->Execute(QStringLiteral("INSERT INTO KleinteilKopf (Nummer, Art, MWSThalb, MWSTvoll) VALUES (1, 3, 0.07, 0.19), "
+                              "(2, 3, 0.07, 0.19), (3, 3, 0.07, 0.19)"));
+  con->Execute(QStringLiteral("INSERT INTO KleinteilElemente (KopfNummer, LaufendeNummer, Kennziffer, Stueck, VK1, MWST) "
+                              "VALUES (1, 1, 'P', 1, 10, 1), (2, 1, 'P', 1, 20, 1), (3, 1, 'P', 1, 30, 1)"));
+  uebergabe->Execute(QStringLiteral("INSERT INTO KT_DruckTabelle (Nummer, SortID) VALUES (1, 1), (2, 2), (3, 3)"));
+
+  auto app = std::make_shared<Application>();
+  app->set_ConnectList(vb::Variant(GetGlobalConnectList()));
+  app->let_Datenverzeichnis(host.datenverzeichnis());
+  app->SetDataBaseName(host.datenbank());
+  dialogs->answerWindow([](QDialog&) { return int(QDialog::Accepted); });  // print options
+  dialogs->answerWindow([&](QDialog&) {
+    EXPECT_TRUE(db.breakConnections()) << db.failure();
+    return int(QDialog::Rejected);
+  });
+  bool vorschau = true;
+  app->DruckeKleinteile(vorschau);
+
+  EXPECT_EQ(app->GetExitCode(), 1);
+  ASSERT_EQ(dialogs->messageBoxes().size(), 1);
+  const QString meldung = dialogs->messageBoxes()[0].text;
+  EXPECT_TRUE(meldung.contains(QStringLiteral("\nVorgang 1: ")) && testsupport::tellsLostConnection(GetParam(), meldung.toStdString()))
+      << qPrintable(meldung);
+  EXPECT_EQ(enginetest::zeilen(*uebergabe, QStringLiteral("SELECT Nummer, RechBetrag FROM KT_DruckTabelle ORDER BY SortID")) +
+                enginetest::zeilen(*con, QStringLiteral("SELECT Nummer, Rechnungsbetrag FROM KleinteilKopf ORDER BY Nummer")),
+            QStringList({"1|NULL", "2|20", "3|30", "1|NULL", "2|20", "3|30"}));
   SetDatenverzeichnis(QString());
   SetGlobalConnectList(nullptr);
 }
