@@ -8,6 +8,10 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+
+#include "platform/vb/SystemError.h"
+
 namespace report {
 
 namespace {
@@ -23,13 +27,13 @@ QPageLayout layoutFor(const QSizeF& sizeMM) {
 
 bool paintPages(const PageSource& pages, QPagedPaintDevice& device, QString* error) {
   if (pages.pageCount() == 0) {
-    if (error) *error = QStringLiteral("no pages");
+    if (error) *error = QStringLiteral("Der Auftrag hat keine Seiten");
     return false;
   }
   device.setPageLayout(layoutFor(pages.pageSizeMM(1)));
   QPainter painter;
   if (!painter.begin(&device)) {
-    if (error) *error = QStringLiteral("the output device cannot be opened");
+    if (error) *error = QStringLiteral("Das Ausgabegerät kann nicht geöffnet werden");
     return false;
   }
   for (int p = 1; p <= pages.pageCount(); ++p) {
@@ -39,7 +43,9 @@ bool paintPages(const PageSource& pages, QPagedPaintDevice& device, QString* err
     }
     pages.drawPage(p, painter, QRectF(0, 0, device.width(), device.height()));
   }
-  return painter.end();
+  if (painter.end()) return true;
+  if (error) *error = QStringLiteral("Die Seiten konnten nicht vollständig ausgegeben werden");
+  return false;
 }
 
 bool writePdf(const PageSource& pages, const QString& path, const QString& title, QString* error) {
@@ -48,22 +54,30 @@ bool writePdf(const PageSource& pages, const QString& path, const QString& title
     return false;
   };
   if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
-    return failed(QStringLiteral("the folder of %1 does not exist").arg(path));
+    return failed(QStringLiteral("Der Ordner der Datei %1 ist nicht vorhanden").arg(path));
+  // The file's own error text does not say why a write failed (a full disk reads "Unknown
+  // error"); errno does.
+  const auto notWritten = [&](const QFileDevice& file, int why) {
+    return failed(QStringLiteral("%1: %2").arg(path, why ? vb::systemErrorText(why) : file.errorString()));
+  };
   // Written beside the target and renamed when complete: a failed or cut-short write leaves the
   // earlier file as it was.
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return failed(QStringLiteral("%1: %2").arg(path, file.errorString()));
+  errno = 0;
+  if (!file.open(QIODevice::WriteOnly)) return notWritten(file, errno);
   {
     QPdfWriter writer(&file);
     writer.setResolution(1200);
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Skrivant"));
-    if (!paintPages(pages, writer, error)) return false;
+    errno = 0;
+    if (!paintPages(pages, writer, error)) return errno ? notWritten(file, errno) : false;
   }
   // The last buffered bytes are written here; QSaveFile's commit would rename the file even when
   // that fails.
-  if (!file.flush() || file.error() != QFileDevice::NoError || !file.commit())
-    return failed(QStringLiteral("%1: %2").arg(path, file.errorString()));
+  const bool written = file.flush() && file.error() == QFileDevice::NoError;
+  const int why = errno;
+  if (!written || !file.commit()) return notWritten(file, written ? errno : why);
   return true;
 }
 

@@ -401,7 +401,7 @@ TEST_F(ReportControlTest, JobStartInAFolderWeMayNotReadSaysSo) {
   if (niemand) seteuid(0);
   chmod(QFile::encodeName(folder).constData(), 0700);
   EXPECT_EQ(status, kFileError);
-  EXPECT_EQ(control.lastError(), QStringLiteral("template %1 cannot be read: no permission to read folder %2").arg(tpl, folder));
+  EXPECT_EQ(control.lastError(), QStringLiteral("Die Vorlage %1 kann nicht gelesen werden: keine Berechtigung für den Ordner %2").arg(tpl, folder));
 }
 
 TEST_F(ReportControlTest, StoredWindowsPathsFindTheTemplate) {
