@@ -4,13 +4,14 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QSaveFile>
 
 #include <cerrno>
 
+#include "platform/printing/PrintDocument.h"
+#include "platform/printing/PrinterCatalogue.h"
 #include "platform/vb/SystemError.h"
+#include "platform/vb/VbError.h"
 
 namespace report {
 
@@ -81,13 +82,32 @@ bool writePdf(const PageSource& pages, const QString& path, const QString& title
   return true;
 }
 
-bool printOnDefaultPrinter(const PageSource& pages, const QString& title) {
-  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-  if (info.isNull()) return false;
-  QPrinter printer(info, QPrinter::HighResolution);
-  printer.setFullPage(true);
-  printer.setDocName(title);
-  return paintPages(pages, printer, nullptr);
+bool printOnDefaultPrinter(const PageSource& pages, const QString& title, QString* error) {
+  const auto failed = [&](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (pages.pageCount() == 0) return failed(QStringLiteral("Der Auftrag hat keine Seiten"));
+  const QString printer = printing::catalogue().defaultPrinter();
+  if (printer.isEmpty()) return failed(QStringLiteral("Es ist kein Standarddrucker eingerichtet"));
+  // The printing layer writes the print file, checks it whole and hands it to the spooler, whose
+  // answer is the result. Bin 0: the printer's own tray.
+  printing::PrintDocument& document = printing::printDocument();
+  bool begun = false;
+  try {
+    document.begin(printer, 0, title, QPageSize(pages.pageSizeMM(1), QPageSize::Millimeter));
+    begun = true;
+    for (int p = 1; p <= pages.pageCount(); ++p) {
+      QPainter& painter = document.painter();
+      pages.drawPage(p, painter, QRectF(0, 0, painter.device()->width(), painter.device()->height()));
+      document.newPage();
+    }
+    document.end();
+  } catch (const vb::VbError& e) {
+    if (begun) document.abort();
+    return failed(e.description());
+  }
+  return true;
 }
 
 }  // namespace report

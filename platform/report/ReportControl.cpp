@@ -116,7 +116,7 @@ struct ReportControl::Impl {
       if (!writePdf(pages, target, title, &why)) return fail(kFileError, why);
       return kOk;
     }
-    if (!printer(pages, title)) return fail(kFileError, QStringLiteral("Die Seiten konnten nicht gedruckt werden"));
+    if (!printer(pages, title, &why)) return fail(kFileError, why);
     return kOk;
   }
 };
