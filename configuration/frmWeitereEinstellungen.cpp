@@ -12,8 +12,10 @@
 #include "foundation/clsConnectionHandler.h"
 #include "foundation/modSkrivant.h"
 #include "foundation/modUtils.h"
+#include "platform/data/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Convert.h"
+#include "platform/vb/ErrorStyle.h"
 #include "platform/vb/VbError.h"
 
 namespace configuration {
@@ -90,13 +92,21 @@ void frmWeitereEinstellungen::Laden() {
 
 void frmWeitereEinstellungen::cmdStart_Click() {
   const auto wert = [](const QCheckBox* box) { return box->isChecked() ? QStringLiteral("-1") : QStringLiteral("0"); };
+  // Both settings or neither: one saved and one not would contradict the message.
   const bool geschrieben = Aktion(
       [&] {
         const auto verbindung = vorgabenVerbindung();
-        SetVorgabe(kDuplikatsvermerk, wert(m_blnDuplikatsVermerk), verbindung);
-        SetVorgabe(kFalzstriche, wert(m_blnFalzstriche), verbindung);
+        verbindung->BeginTrans();
+        try {
+          SetVorgabe(kDuplikatsvermerk, wert(m_blnDuplikatsVermerk), verbindung);
+          SetVorgabe(kFalzstriche, wert(m_blnFalzstriche), verbindung);
+          verbindung->CommitTrans();
+        } catch (...) {
+          vb::ignoreErrors([&] { verbindung->RollbackTrans(); });
+          throw;
+        }
       },
-      QStringLiteral("Die Druckeinstellungen konnten nicht gespeichert werden."));
+      QStringLiteral("Die Druckeinstellungen konnten nicht gespeichert werden; keine der beiden wurde geändert."));
   if (geschrieben) accept();
 }
 

@@ -24,8 +24,8 @@ class frmWeitereEinstellungen : public QDialog {
   // errors reach the caller.
   void Laden();
 
-  // Writes both settings and closes. When a write fails the user is told and the dialog stays
-  // open with the choice, so nothing is lost without a word.
+  // Writes both settings in one transaction and closes. When a write fails neither is saved, the
+  // user is told so and the dialog stays open with the choice.
   void cmdStart_Click();
   // Closes; nothing is written.
   void cmdZurueck_Click();

@@ -17,6 +17,7 @@
 #include "platform/data/Recordset.h"
 #include "platform/data/SqliteSupport.h"
 #include "platform/vb/PathResolver.h"
+#include "platform/vb/SystemError.h"
 
 namespace data {
 namespace {
@@ -286,11 +287,23 @@ void Connection::Open(const QString& connectionString, const QString& user, cons
 
 void Connection::openJet(const QString& dataSource, const QString& systemDatabase) {
   const QString file = vb::resolvePath(dataSource.trimmed());
+  // A folder on the way that we may not read hides the file: that is no permission, not a
+  // missing file.
+  const auto missing = [](const QString& what, const QString& name, const QString& path) {
+    const QString denied = path.isEmpty() ? QString() : vb::deniedFolder(path);
+    if (!denied.isEmpty())
+      raiseDataError(ErrDatabase, QStringLiteral("%1 '%2' kann nicht gelesen werden: keine Berechtigung für den Ordner '%3'.")
+                                      .arg(what, name, denied));
+    raiseDataError(ErrDatabase, QStringLiteral("%1 '%2' wurde nicht gefunden.").arg(what, name));
+  };
   if (dataSource.trimmed().isEmpty() || !QFileInfo(file).isFile())
-    raiseDataError(ErrDatabase, QStringLiteral("Die Datenbankdatei '%1' wurde nicht gefunden.").arg(dataSource));
-  if (!systemDatabase.trimmed().isEmpty() && !QFileInfo(vb::resolvePath(systemDatabase.trimmed())).isFile())
-    raiseDataError(ErrDatabase, QStringLiteral("Die Arbeitsgruppen-Informationsdatei '%1' wurde nicht gefunden.")
-                                    .arg(systemDatabase));
+    missing(QStringLiteral("Die Datenbankdatei"), dataSource, dataSource.trimmed().isEmpty() ? QString() : file);
+  if (!QFileInfo(file).isReadable())
+    raiseDataError(ErrDatabase, QStringLiteral("Die Datenbankdatei '%1' kann nicht gelesen werden: keine Berechtigung.")
+                                    .arg(dataSource));
+  const QString workgroup = vb::resolvePath(systemDatabase.trimmed());
+  if (!systemDatabase.trimmed().isEmpty() && !QFileInfo(workgroup).isFile())
+    missing(QStringLiteral("Die Arbeitsgruppen-Informationsdatei"), systemDatabase, workgroup);
   if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) raiseDataError(ErrProviderNotFound);
   QString failure;
   {
@@ -298,14 +311,15 @@ void Connection::openJet(const QString& dataSource, const QString& systemDatabas
     db.setDatabaseName(file);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
     if (!db.open()) {
-      failure = databaseMessage(db.lastError());
+      failure = sqlite::errorMessage(db, db.lastError());
     } else if (!sqlite::prepareConnection(db, kBusyTimeoutMs)) {
       failure = QStringLiteral("Die Sortierfolge %1 konnte nicht eingerichtet werden.")
                     .arg(QLatin1String(sqlite::kUnicodeNoCase));
     } else {
       // SQLite opens any file; reading its catalogue tells a database from something else.
       QSqlQuery probe(db);
-      if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) failure = databaseMessage(probe.lastError());
+      if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+        failure = sqlite::errorMessage(db, probe.lastError());
     }
     if (!failure.isEmpty()) db.close();
   }
@@ -471,9 +485,10 @@ void Connection::statementStarts() {
 }
 
 QString Connection::failure(const QSqlError& error, const QSqlQuery* query) {
-  QString message = databaseMessage(error);
-  if (m_sqlite || !m_open) return message;
   const QSqlDatabase db = QSqlDatabase::database(m_name, false);
+  if (m_sqlite) return sqlite::errorMessage(db, error);
+  QString message = databaseMessage(error);
+  if (!m_open) return message;
   const std::vector<odbc::Diagnostic> records = odbc::diagnostics(db, query);
   // Qt's text is only its own words where the driver's records did not reach it.
   if (error.databaseText().trimmed().isEmpty())

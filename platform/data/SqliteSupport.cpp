@@ -5,6 +5,10 @@
 #include <QSqlDriver>
 #include <QSqlResult>
 
+#include <cerrno>
+
+#include "platform/vb/SystemError.h"
+
 namespace data::sqlite {
 namespace {
 
@@ -72,6 +76,41 @@ bool isLocked(const QSqlError& error) {
   bool ok = false;
   const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
   return ok && (code == SQLITE_BUSY || code == SQLITE_LOCKED);
+}
+
+QString errorMessage(const QSqlDatabase& db, const QSqlError& error) {
+  const QString own = error.databaseText().trimmed().isEmpty() ? error.text().trimmed() : error.databaseText().trimmed();
+  bool ok = false;
+  const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
+  if (!ok) return own;
+  sqlite3* h = db.isOpen() ? handleOf(db) : nullptr;
+  // SQLite keeps the system's error of a failed open or I/O call; a read the disk refused (EIO)
+  // it reports as a damaged file, and only the file's own last error tells that apart.
+  int system = 0;
+  if (h && (code == SQLITE_IOERR || code == SQLITE_CANTOPEN)) system = sqlite3_system_errno(h);
+  if (h && code == SQLITE_CORRUPT) sqlite3_file_control(h, "main", SQLITE_FCNTL_LAST_ERRNO, &system);
+  QString cause;
+  switch (code) {
+    case SQLITE_FULL: cause = vb::systemErrorText(ENOSPC); break;
+    case SQLITE_IOERR:
+      cause = system ? vb::systemErrorText(system) : QStringLiteral("Lese- oder Schreibfehler des Datenträgers");
+      break;
+    case SQLITE_CORRUPT:
+      cause = system == EIO || system == ENXIO ? QStringLiteral("Lesefehler des Datenträgers")
+                                              : QStringLiteral("die Datenbankdatei ist beschädigt");
+      break;
+    case SQLITE_CANTOPEN:
+      cause = system ? vb::systemErrorText(system) : QStringLiteral("die Datenbankdatei kann nicht geöffnet werden");
+      break;
+    case SQLITE_PERM: cause = vb::systemErrorText(EACCES); break;
+    case SQLITE_READONLY:
+      cause = QStringLiteral("die Datenbankdatei ist schreibgeschützt oder es fehlt die Berechtigung zum Schreiben");
+      break;
+    case SQLITE_NOTADB: cause = QStringLiteral("die Datei ist keine Datenbank"); break;
+    default: return own;
+  }
+  cause[0] = cause[0].toUpper();
+  return own.isEmpty() ? cause : QStringLiteral("%1 (%2)").arg(cause, own);
 }
 
 bool prepareConnection(const QSqlDatabase& db, int busyTimeoutMs) {

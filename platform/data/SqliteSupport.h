@@ -21,6 +21,12 @@ bool prepareConnection(const QSqlDatabase& db, int busyTimeoutMs);
 // SQLITE_LOCKED, extended codes included): the busy timeout has been waited out already.
 bool isLocked(const QSqlError& error);
 
+// The message of `error` from a statement on `db`: SQLite's own text, led by its cause in German
+// where SQLite or the system names one (a full disk, no permission, a read error, a damaged
+// file). An unreadable sector reads to SQLite as a damaged file; the file's last system error
+// tells the two apart.
+QString errorMessage(const QSqlDatabase& db, const QSqlError& error);
+
 // The declared column types of an executed SELECT (empty text for expressions).
 QStringList declaredTypes(const QSqlQuery& query);
 // The column names of an executed SELECT as SQLite gives them: Qt drops every double quote from

@@ -11,6 +11,7 @@
 #include <cerrno>
 
 #include "platform/printing/CupsPrinterCatalogue.h"
+#include "platform/vb/SystemError.h"
 #include "platform/vb/VbError.h"
 
 namespace printing {
@@ -20,6 +21,25 @@ constexpr long ErrPrinter = 482;
 constexpr long ErrInvalidPropertyValue = 380;
 constexpr long ErrPathFileAccess = 75;
 const QString Source = QStringLiteral("PrintDocument");
+// Why the spooler refused the last request, in the users' words where the status says it; its
+// own text stays beside that for whoever looks into the spooler.
+QString spoolerAnswer() {
+  const QString text = QString::fromUtf8(cupsLastErrorString());
+  QString cause;
+  switch (cupsLastError()) {
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS: cause = QStringLiteral("der Drucker nimmt keine Aufträge an"); break;
+    case IPP_STATUS_ERROR_NOT_FOUND: cause = QStringLiteral("der Drucker ist nicht vorhanden"); break;
+    case IPP_STATUS_ERROR_FORBIDDEN:
+    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+    case IPP_STATUS_ERROR_NOT_AUTHENTICATED: cause = QStringLiteral("keine Berechtigung zum Drucken"); break;
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+    case IPP_STATUS_ERROR_BUSY: cause = QStringLiteral("der Druckdienst ist nicht verfügbar"); break;
+    case IPP_STATUS_ERROR_REQUEST_ENTITY: cause = QStringLiteral("der Auftrag ist für den Druckdienst zu groß"); break;
+    default: return text.isEmpty() ? QStringLiteral("der Druckdienst hat den Auftrag abgelehnt") : text;
+  }
+  return QStringLiteral("%1 (%2)").arg(cause, text);
+}
+
 }  // namespace
 
 CupsPrintDocument::CupsPrintDocument() = default;
@@ -45,10 +65,12 @@ void CupsPrintDocument::openDocument(const QString& printer, int bin, const QStr
     m_binKeyword = info->bins.at(bin - 1).keyword;
   }
   m_file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/skrivant-print-XXXXXX.pdf"));
+  errno = 0;
   if (!m_file->open()) {
-    const QString why = m_file->errorString();
+    const QString why = QStringLiteral("Die temporäre PDF-Datei für den Drucker '%1' kann nicht angelegt werden: %2")
+                            .arg(printer, errno ? vb::systemErrorText(errno) : m_file->errorString());
     m_file.reset();
-    vb::raise(75, Source, why);
+    vb::raise(ErrPathFileAccess, Source, why);
   }
   m_printer = info->deviceName;
   m_title = title;
@@ -86,7 +108,7 @@ int CupsPrintDocument::submit() {
   const int grund = errno;
   const qint64 soll = m_file->pos();
   if (!beendet || !geschrieben || soll <= 0 || QFileInfo(m_file->fileName()).size() != soll) {
-    const QString why = grund                                          ? qt_error_string(grund)
+    const QString why = grund                                          ? vb::systemErrorText(grund)
                         : m_file->error() != QFileDevice::NoError ? m_file->errorString()
                                                                    : QStringLiteral("unvollständig geschrieben");
     vb::raise(ErrPathFileAccess, Source,
@@ -104,10 +126,7 @@ int CupsPrintDocument::submit() {
   const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, printer.constData(), path.constData(), title.constData(),
                                  count, options);
   cupsFreeOptions(count, options);
-  if (job <= 0) {
-    vb::raise(ErrPrinter, Source,
-              QStringLiteral("Drucker '%1': %2").arg(m_printer, QString::fromUtf8(cupsLastErrorString())));
-  }
+  if (job <= 0) vb::raise(ErrPrinter, Source, QStringLiteral("Drucker '%1': %2").arg(m_printer, spoolerAnswer()));
   return job;
 }
 

@@ -16,7 +16,9 @@ bool paintPages(const PageSource& pages, QPagedPaintDevice& device, QString* err
 // `path` then stays as it was.
 bool writePdf(const PageSource& pages, const QString& path, const QString& title, QString* error);
 
-// Prints the pages on the default printer; false when there is none or it failed.
-bool printOnDefaultPrinter(const PageSource& pages, const QString& title);
+// Prints the pages on the default printer from its own tray, as one job titled `title`, through
+// the print document of platform/printing. False, with `error` telling why, when there is no
+// default printer, the print file could not be written whole or the spooler refused the job.
+bool printOnDefaultPrinter(const PageSource& pages, const QString& title, QString* error);
 
 }  // namespace report

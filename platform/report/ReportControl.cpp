@@ -6,6 +6,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QSaveFile>
+#include <cerrno>
 #include <map>
 
 #include "platform/report/PageOutput.h"
@@ -14,11 +15,7 @@
 #include "platform/report/Template.h"
 #include "platform/report/ValueSet.h"
 #include "platform/vb/PathResolver.h"
-
-#include <dirent.h>
-#include <sys/stat.h>
-
-#include <cerrno>
+#include "platform/vb/SystemError.h"
 
 namespace report {
 
@@ -27,25 +24,10 @@ namespace {
 // Why `path` names no template we can open: a folder on the way that we may not read or search
 // hides it, which "not found" would wrongly blame on the file.
 QString missingTemplate(const QString& path) {
-  QString folder = QFileInfo(path).absoluteFilePath();
-  struct stat st {};
-  int belowErrno = 0;
-  // The deepest folder of the path that we can see, and what kept us from the name below it.
-  for (;;) {
-    if (::stat(QFile::encodeName(folder).constData(), &st) == 0) break;
-    belowErrno = errno;
-    const QString up = QFileInfo(folder).path();
-    if (up == folder) break;
-    folder = up;
-  }
-  bool denied = belowErrno == EACCES;
-  if (!denied && S_ISDIR(st.st_mode)) {
-    // Letter case is matched by listing the folder, so a folder we may not list hides the file too.
-    if (DIR* d = ::opendir(QFile::encodeName(folder).constData())) ::closedir(d);
-    else denied = errno == EACCES;
-  }
-  if (denied) return QStringLiteral("template %1 cannot be read: no permission to read folder %2").arg(path, folder);
-  return QStringLiteral("template %1 not found").arg(path);
+  const QString denied = vb::deniedFolder(path);
+  if (!denied.isEmpty())
+    return QStringLiteral("Die Vorlage %1 kann nicht gelesen werden: keine Berechtigung für den Ordner %2").arg(path, denied);
+  return QStringLiteral("Die Vorlage %1 wurde nicht gefunden").arg(path);
 }
 
 QString joinFolder(const QString& folder, const QString& name) {
@@ -107,9 +89,9 @@ struct ReportControl::Impl {
 
   // The status of a print call: the job may have been cancelled in the print box meanwhile.
   int printStatus() {
-    if (!job) return fail(kNoJob, QStringLiteral("no print job is running"));
+    if (!job) return fail(kNoJob, QStringLiteral("Es läuft kein Druckauftrag"));
     if (!job->aborted && job->box && windows->printBoxCancelled()) job->aborted = true;
-    if (job->aborted) return fail(kUserAbort, QStringLiteral("the job was cancelled"));
+    if (job->aborted) return fail(kUserAbort, QStringLiteral("Der Druckauftrag wurde abgebrochen"));
     return kOk;
   }
 
@@ -127,14 +109,14 @@ struct ReportControl::Impl {
     }
     if (job->flags & kToExport) {
       if (!exportFormats.split(QLatin1Char(';')).contains(QStringLiteral("PDF"), Qt::CaseInsensitive))
-        return fail(kBadArgument, QStringLiteral("PDF export is not allowed for this job"));
+        return fail(kBadArgument, QStringLiteral("Der PDF-Export ist für diesen Druckauftrag nicht zugelassen"));
       const QString file = exportParameters.value(QStringLiteral("export.file"));
-      if (file.isEmpty()) return fail(kFileError, QStringLiteral("no export file was given"));
+      if (file.isEmpty()) return fail(kFileError, QStringLiteral("Es ist keine Exportdatei angegeben"));
       const QString target = vb::resolvePath(joinFolder(exportParameters.value(QStringLiteral("export.path")), file));
       if (!writePdf(pages, target, title, &why)) return fail(kFileError, why);
       return kOk;
     }
-    if (!printer(pages, title)) return fail(kFileError, QStringLiteral("the pages could not be printed"));
+    if (!printer(pages, title, &why)) return fail(kFileError, why);
     return kOk;
   }
 };
@@ -154,13 +136,13 @@ QString ReportControl::storagePathForJob(const QString& templateFile) const {
 QString ReportControl::lastError() const { return d->lastError; }
 
 int ReportControl::DefineReportField(const QString& name, const QString& contents, int type) {
-  if (name.isEmpty()) return d->fail(kBadArgument, QStringLiteral("a field needs a name"));
+  if (name.isEmpty()) return d->fail(kBadArgument, QStringLiteral("Ein Feld braucht einen Namen"));
   d->fields.define(name, contents, type);
   return kOk;
 }
 
 int ReportControl::DefineReportVariable(const QString& name, const QString& contents, int type) {
-  if (name.isEmpty()) return d->fail(kBadArgument, QStringLiteral("a variable needs a name"));
+  if (name.isEmpty()) return d->fail(kBadArgument, QStringLiteral("Eine Variable braucht einen Namen"));
   d->variables.define(name, contents, type);
   return kOk;
 }
@@ -177,7 +159,7 @@ int ReportControl::StartFields() {
 
 int ReportControl::DesignLayout(QWidget* window, const QString& title, int projectType, QString& file) {
   if (projectType != kProjectLabel && projectType != kProjectList)
-    return d->fail(kBadArgument, QStringLiteral("unknown project kind %1").arg(projectType));
+    return d->fail(kBadArgument, QStringLiteral("Unbekannte Projektart %1 (1 Etikett, 2 Liste)").arg(projectType));
   DesignRequest request;
   request.title = title;
   request.projectType = projectType;
@@ -185,8 +167,10 @@ int ReportControl::DesignLayout(QWidget* window, const QString& title, int proje
   // Designing a file that does not exist yet starts a new template of the asked kind.
   if (!QFileInfo::exists(request.templatePath)) {
     QSaveFile f(request.templatePath);
+    errno = 0;
     if (!f.open(QIODevice::WriteOnly) || f.write(emptyTemplateText(projectType)) < 0 || !f.commit())
-      return d->fail(kFileError, QStringLiteral("cannot create %1: %2").arg(request.templatePath, f.errorString()));
+      return d->fail(kFileError, QStringLiteral("Die Vorlage %1 kann nicht angelegt werden: %2")
+                                     .arg(request.templatePath, errno ? vb::systemErrorText(errno) : f.errorString()));
   }
   request.variables = d->variables.all();
   request.fields = d->fields.all();
@@ -219,12 +203,12 @@ int ReportControl::PrintFields() {
 }
 
 int ReportControl::EndPrint(int) {
-  if (!d->job) return d->fail(kNoJob, QStringLiteral("no print job is running"));
+  if (!d->job) return d->fail(kNoJob, QStringLiteral("Es läuft kein Druckauftrag"));
   int status = kOk;
   if (d->job->aborted) {
     // A cancelled job leaves no output, and no older storage that a preview could take for it.
     if (!d->job->storagePath.isEmpty()) QFile::remove(d->job->storagePath);
-    status = d->fail(kUserAbort, QStringLiteral("the job was cancelled"));
+    status = d->fail(kUserAbort, QStringLiteral("Der Druckauftrag wurde abgebrochen"));
   } else {
     StorageFile pages = d->job->layout->finish();
     status = d->writeOutput(pages);
@@ -241,7 +225,8 @@ int ReportControl::SetPrinterDefaultsDir(const QString& folder) {
 int ReportControl::DeletePreviewFiles(const QString& file, const QString& path) {
   const QString target = storagePathForProject(file, path);
   if (QFileInfo::exists(target) && !QFile::remove(target))
-    return d->fail(kFileError, QStringLiteral("cannot delete %1").arg(target));
+    return d->fail(kFileError, QStringLiteral("Die Druckdatei %1 kann nicht gelöscht werden: %2")
+                                   .arg(target, vb::systemErrorText(errno)));
   return kOk;
 }
 
@@ -262,7 +247,7 @@ int ReportControl::SetOption(int option, int value) {
 int ReportControl::SetOptionString(int option, const QString& value) {
   if (option == kOptionStringTitle) d->title = value;
   else if (option == kOptionStringExportFormats) d->exportFormats = value;
-  else return d->fail(kBadArgument, QStringLiteral("unknown option %1").arg(option));
+  else return d->fail(kBadArgument, QStringLiteral("Unbekannte Option %1").arg(option));
   return kOk;
 }
 
@@ -278,16 +263,16 @@ int ReportControl::StartPrintJob(int projectType, QString& file, int flags) {
   // A job that was never ended is given up; its pages are not written.
   d->dropJob();
   if (projectType != kProjectLabel && projectType != kProjectList)
-    return d->fail(kBadArgument, QStringLiteral("unknown project kind %1").arg(projectType));
+    return d->fail(kBadArgument, QStringLiteral("Unbekannte Projektart %1 (1 Etikett, 2 Liste)").arg(projectType));
   if (!(flags & (kToPrinter | kToStorage | kToExport)))
-    return d->fail(kBadArgument, QStringLiteral("no output chosen (flags %1)").arg(flags));
+    return d->fail(kBadArgument, QStringLiteral("Kein Ausgabeziel gewählt (Kennzeichen %1)").arg(flags));
   const QString path = vb::resolvePath(file);
   if (!QFileInfo(path).isFile()) return d->fail(kFileError, missingTemplate(path));
   QString why;
   auto tpl = Template::load(path, &why);
   if (!tpl) return d->fail(kBadTemplate, why);
   if (tpl->projectType != projectType)
-    return d->fail(kBadTemplate, QStringLiteral("%1 is no %2 template").arg(path, projectType == kProjectList ? QStringLiteral("list") : QStringLiteral("label")));
+    return d->fail(kBadTemplate, QStringLiteral("%1 ist keine %2").arg(path, projectType == kProjectList ? QStringLiteral("Listenvorlage") : QStringLiteral("Etikettenvorlage")));
   auto job = std::make_unique<Impl::Job>();
   job->layout = std::make_unique<ReportJob>(std::move(*tpl), d->fields, d->variables, d->layouts);
   job->templatePath = path;
@@ -308,7 +293,7 @@ int ReportControl::StartPrintJobWithBox(int projectType, QString& file, int flag
 }
 
 int ReportControl::PrintOptionsDialog(QWidget* window, const QString& text) {
-  if (!d->job) return d->fail(kNoJob, QStringLiteral("no print job is running"));
+  if (!d->job) return d->fail(kNoJob, QStringLiteral("Es läuft kein Druckauftrag"));
   PrintOptionsRequest request;
   request.text = text;
   request.jobTitle = d->title;
@@ -317,7 +302,7 @@ int ReportControl::PrintOptionsDialog(QWidget* window, const QString& text) {
   request.flags = d->job->flags;
   if (d->windows->printOptions(request, window)) return kOk;
   d->dropJob();
-  return d->fail(kUserAbort, QStringLiteral("the print options were cancelled"));
+  return d->fail(kUserAbort, QStringLiteral("Die Druckoptionen wurden abgebrochen"));
 }
 
 int ReportControl::SetPrintOption(int option, int value) {
@@ -327,7 +312,7 @@ int ReportControl::SetPrintOption(int option, int value) {
 
 int ReportControl::SelectFileDialog(QWidget* window, int projectType, QString& file) {
   const QString chosen = d->windows->selectFile(projectType, file, window);
-  if (chosen.isEmpty()) return d->fail(kUserAbort, QStringLiteral("no file was chosen"));
+  if (chosen.isEmpty()) return d->fail(kUserAbort, QStringLiteral("Es wurde keine Datei gewählt"));
   file = chosen;
   return kOk;
 }
@@ -342,7 +327,7 @@ int ReportControl::OpenStorage(const QString& file, const QString& path, int rea
     if (!data) return d->fail(kFileError, why);
     s.data = std::move(*data);
   } else if (s.readOnly) {
-    return d->fail(kFileError, QStringLiteral("storage %1 not found").arg(s.path));
+    return d->fail(kFileError, QStringLiteral("Die Druckdatei %1 ist nicht vorhanden").arg(s.path));
   } else {
     s.mustWrite = true;
   }
@@ -353,7 +338,7 @@ int ReportControl::OpenStorage(const QString& file, const QString& path, int rea
 
 int ReportControl::CloseStorage(int handle) {
   auto* s = d->storage(handle);
-  if (!s) return d->fail(kBadArgument, QStringLiteral("unknown storage handle %1").arg(handle));
+  if (!s) return d->fail(kBadArgument, QStringLiteral("Unbekannte Kennung %1 einer Druckdatei").arg(handle));
   int status = kOk;
   QString why;
   if (!s->readOnly && s->mustWrite && !s->data.save(s->path, &why)) status = d->fail(kFileError, why);
@@ -363,15 +348,15 @@ int ReportControl::CloseStorage(int handle) {
 
 int ReportControl::StoragePageCount(int handle) {
   auto* s = d->storage(handle);
-  if (!s) return d->fail(kBadArgument, QStringLiteral("unknown storage handle %1").arg(handle));
+  if (!s) return d->fail(kBadArgument, QStringLiteral("Unbekannte Kennung %1 einer Druckdatei").arg(handle));
   return s->data.pageCount();
 }
 
 int ReportControl::AppendStorage(int target, int source) {
   auto* t = d->storage(target);
   auto* s = d->storage(source);
-  if (!t || !s) return d->fail(kBadArgument, QStringLiteral("unknown storage handle"));
-  if (t->readOnly) return d->fail(kBadArgument, QStringLiteral("storage %1 is open for reading only").arg(t->path));
+  if (!t || !s) return d->fail(kBadArgument, QStringLiteral("Unbekannte Kennung einer Druckdatei"));
+  if (t->readOnly) return d->fail(kBadArgument, QStringLiteral("Die Druckdatei %1 ist nur zum Lesen geöffnet").arg(t->path));
   const StorageFile pages = s->data;  // a storage appended to itself doubles once
   t->data.append(pages);
   t->mustWrite = true;
@@ -380,25 +365,25 @@ int ReportControl::AppendStorage(int target, int source) {
 
 int ReportControl::StoragePageSize(int handle, int page, QSizeF& sizeMM) {
   auto* s = d->storage(handle);
-  if (!s) return d->fail(kBadArgument, QStringLiteral("unknown storage handle %1").arg(handle));
+  if (!s) return d->fail(kBadArgument, QStringLiteral("Unbekannte Kennung %1 einer Druckdatei").arg(handle));
   if (page < 1 || page > s->data.pageCount())
-    return d->fail(kBadArgument, QStringLiteral("no page %1 in %2").arg(page).arg(s->path));
+    return d->fail(kBadArgument, QStringLiteral("Die Druckdatei %2 hat keine Seite %1").arg(page).arg(s->path));
   sizeMM = s->data.pageSizeMM(page);
   return kOk;
 }
 
 int ReportControl::SetStorageJob(int handle, int job) {
-  if (!d->storage(handle)) return d->fail(kBadArgument, QStringLiteral("unknown storage handle %1").arg(handle));
-  if (job != 1) return d->fail(kBadArgument, QStringLiteral("a storage holds job 1 only"));
+  if (!d->storage(handle)) return d->fail(kBadArgument, QStringLiteral("Unbekannte Kennung %1 einer Druckdatei").arg(handle));
+  if (job != 1) return d->fail(kBadArgument, QStringLiteral("Eine Druckdatei enthält nur den Auftrag 1"));
   return kOk;
 }
 
 int ReportControl::DrawStoragePage(int handle, QPainter& painter, int page, const QRectF& target) {
   auto* s = d->storage(handle);
-  if (!s) return d->fail(kBadArgument, QStringLiteral("unknown storage handle %1").arg(handle));
+  if (!s) return d->fail(kBadArgument, QStringLiteral("Unbekannte Kennung %1 einer Druckdatei").arg(handle));
   if (page < 1 || page > s->data.pageCount())
-    return d->fail(kBadArgument, QStringLiteral("no page %1 in %2").arg(page).arg(s->path));
-  if (!painter.isActive()) return d->fail(kBadArgument, QStringLiteral("the painter is not active"));
+    return d->fail(kBadArgument, QStringLiteral("Die Druckdatei %2 hat keine Seite %1").arg(page).arg(s->path));
+  if (!painter.isActive()) return d->fail(kBadArgument, QStringLiteral("Das Ausgabegerät ist nicht geöffnet"));
   const QRectF area = target.isEmpty() ? QRectF(0, 0, painter.device()->width(), painter.device()->height()) : target;
   s->data.drawPage(page, painter, area);
   return kOk;
@@ -406,7 +391,7 @@ int ReportControl::DrawStoragePage(int handle, QPainter& painter, int page, cons
 
 int ReportControl::SetExportParameter(int, const QString& format, const QString& key, const QString& value) {
   if (format.compare(QLatin1String("PDF"), Qt::CaseInsensitive) != 0)
-    return d->fail(kBadArgument, QStringLiteral("export format %1 is not offered").arg(format));
+    return d->fail(kBadArgument, QStringLiteral("Das Exportformat %1 wird nicht angeboten").arg(format));
   d->exportParameters.insert(key.toCaseFolded(), value);
   return kOk;
 }

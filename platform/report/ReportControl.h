@@ -1,6 +1,7 @@
 #pragma once
 // The report back end: templates of our own (templates/README.md) laid out with QPainter into
-// one QPicture per page; pages go to a storage file, a PDF (QPdfWriter) or the default printer.
+// one QPicture per page; pages go to a storage file, a PDF (QPdfWriter) or the default printer
+// (through platform/printing).
 // Statuses, flags and the call order are those of IReportControl.
 #include <functional>
 #include <memory>
@@ -12,8 +13,9 @@ namespace report {
 
 class ReportControl : public IReportControl {
  public:
-  // Puts pages of a job started with kToPrinter on paper; answers false when it could not.
-  using PrinterOutput = std::function<bool(const PageSource& pages, const QString& title)>;
+  // Puts pages of a job started with kToPrinter on paper; answers false, with `error` telling
+  // why, when they did not reach the printer.
+  using PrinterOutput = std::function<bool(const PageSource& pages, const QString& title, QString* error)>;
 
   // Without windows the Qt windows (defaultReportWindows()) are used.
   explicit ReportControl(std::shared_ptr<ReportWindows> windows = nullptr);

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "platform/report/Template.h"
+#include "platform/vb/SystemError.h"
 
 namespace report {
 
@@ -21,6 +22,14 @@ constexpr quint8 kPagePicture = 0;
 constexpr quint8 kPageContent = 1;
 // Far more than any real job; guards the reader against a damaged count.
 constexpr quint32 kMaxPages = 1000000;
+
+// Why `path` was not written whole, read from errno right after the failing call: the file's own
+// text says nothing about a full disk.
+QString notWritten(const QString& path, const QFileDevice& f) {
+  const int why = errno;
+  return QStringLiteral("Die Druckdatei %1 kann nicht geschrieben werden: %2")
+      .arg(path, why ? vb::systemErrorText(why) : f.errorString());
+}
 
 }  // namespace
 
@@ -53,8 +62,9 @@ void StorageFile::append(const StorageFile& other) { m_pages.append(other.m_page
 
 bool StorageFile::save(const QString& path, QString* error) const {
   QSaveFile f(path);
+  errno = 0;
   if (!f.open(QIODevice::WriteOnly)) {
-    if (error) *error = QStringLiteral("cannot write %1: %2").arg(path, f.errorString());
+    if (error) *error = notWritten(path, f);
     return false;
   }
   // The file's own error text says nothing about why a write failed; errno does.
@@ -75,11 +85,12 @@ bool StorageFile::save(const QString& path, QString* error) const {
   // A write refused in the last flush (disk full, file size limit) leaves no trace in commit(),
   // which would put a cut file in place of the whole one.
   if (out.status() != QDataStream::Ok || !f.flush() || f.error() != QFileDevice::NoError) {
-    if (error) *error = QStringLiteral("cannot write %1: %2").arg(path, errno ? qt_error_string(errno) : f.errorString());
+    if (error) *error = notWritten(path, f);
     return false;
   }
+  errno = 0;
   if (!f.commit()) {
-    if (error) *error = QStringLiteral("cannot write %1: %2").arg(path, f.errorString());
+    if (error) *error = notWritten(path, f);
     return false;
   }
   return true;
@@ -87,23 +98,26 @@ bool StorageFile::save(const QString& path, QString* error) const {
 
 std::optional<StorageFile> StorageFile::load(const QString& path, QString* error) {
   QFile f(path);
+  errno = 0;
   if (!f.open(QIODevice::ReadOnly)) {
-    if (error) *error = QStringLiteral("cannot read %1: %2").arg(path, f.errorString());
+    if (error)
+      *error = QStringLiteral("Die Druckdatei %1 kann nicht gelesen werden: %2")
+                   .arg(path, errno ? vb::systemErrorText(errno) : f.errorString());
     return std::nullopt;
   }
   const auto refuse = [&](const QString& why) {
-    if (error) *error = QStringLiteral("%1 is no storage file: %2").arg(path, why);
+    if (error) *error = QStringLiteral("%1 ist keine Druckdatei: %2").arg(path, why);
     return std::nullopt;
   };
-  if (f.read(kMagic.size()) != kMagic) return refuse(QStringLiteral("wrong header"));
+  if (f.read(kMagic.size()) != kMagic) return refuse(QStringLiteral("falscher Dateikopf"));
   QDataStream in(&f);
   in.setVersion(QDataStream::Qt_6_0);
   quint32 version = 0, count = 0;
   StorageFile s;
   in >> version >> s.m_title >> count;
-  if (in.status() != QDataStream::Ok) return refuse(QStringLiteral("cut off"));
-  if (version != 1 && version != kVersion) return refuse(QStringLiteral("version %1").arg(version));
-  if (count > kMaxPages) return refuse(QStringLiteral("page count %1").arg(count));
+  if (in.status() != QDataStream::Ok) return refuse(QStringLiteral("abgeschnitten"));
+  if (version != 1 && version != kVersion) return refuse(QStringLiteral("Version %1").arg(version));
+  if (count > kMaxPages) return refuse(QStringLiteral("Seitenzahl %1").arg(count));
   for (quint32 i = 0; i < count; ++i) {
     double w = 0, h = 0;
     Page page;
@@ -113,12 +127,12 @@ std::optional<StorageFile> StorageFile::load(const QString& path, QString* error
     if (kind == kPagePicture) {
       in >> page.picture;
     } else if (kind != kPageContent) {
-      return refuse(QStringLiteral("page %1 of unknown kind %2").arg(i + 1).arg(kind));
+      return refuse(QStringLiteral("Seite %1 unbekannter Art %2").arg(i + 1).arg(kind));
     } else if (QString why; !page.content.read(in, &why) && in.status() == QDataStream::Ok) {
-      return refuse(QStringLiteral("page %1 is damaged: %2").arg(i + 1).arg(why));
+      return refuse(QStringLiteral("Seite %1 ist beschädigt: %2").arg(i + 1).arg(why));
     }
-    if (in.status() != QDataStream::Ok) return refuse(QStringLiteral("cut off in page %1").arg(i + 1));
-    if (!(w > 0 && h > 0)) return refuse(QStringLiteral("page %1 has no size").arg(i + 1));
+    if (in.status() != QDataStream::Ok) return refuse(QStringLiteral("abgeschnitten in Seite %1").arg(i + 1));
+    if (!(w > 0 && h > 0)) return refuse(QStringLiteral("Seite %1 hat keine Größe").arg(i + 1));
     page.sizeMM = QSizeF(w, h);
     s.m_pages.append(std::move(page));
   }

@@ -7,6 +7,10 @@
 #include <QJsonObject>
 #include <QPageSize>
 
+#include <cerrno>
+
+#include "platform/vb/SystemError.h"
+
 namespace report {
 
 namespace {
@@ -351,13 +355,16 @@ std::optional<Template> Template::parse(const QByteArray& json, QString* error) 
 
 std::optional<Template> Template::load(const QString& path, QString* error) {
   QFile f(path);
+  errno = 0;
   if (!f.open(QIODevice::ReadOnly)) {
-    if (error) *error = QStringLiteral("cannot read %1: %2").arg(path, f.errorString());
+    if (error)
+      *error = QStringLiteral("Die Vorlage %1 kann nicht gelesen werden: %2")
+                   .arg(path, errno ? vb::systemErrorText(errno) : f.errorString());
     return std::nullopt;
   }
   QString why;
   auto t = parse(f.readAll(), &why);
-  if (!t && error) *error = path + QStringLiteral(": ") + why;
+  if (!t && error) *error = QStringLiteral("Die Vorlage %1 ist fehlerhaft: %2").arg(path, why);
   if (t) t->folder = QFileInfo(path).absolutePath();
   return t;
 }

@@ -205,7 +205,8 @@ TEST_F(ApplicationDruckTest, AHandOverTableWithADamagedPageFailsTheJob) {
     for (auto i = gezeigt; i < dialogs->shown().size(); ++i) ausgang << dialogs->shown()[i].text;
   }
   const QString meldung =
-      QStringLiteral("Die Druckdaten aus '%1' können nicht gelesen werden: database disk image is malformed").arg(kaputt);
+      QStringLiteral("Die Druckdaten aus '%1' können nicht gelesen werden: Die Datenbankdatei ist beschädigt "
+                     "(database disk image is malformed)").arg(kaputt);
   EXPECT_EQ(ausgang, QStringList({QStringLiteral("1"), meldung, QStringLiteral("1"), meldung}));
   EXPECT_EQ(inhalt(), vorher);
 }

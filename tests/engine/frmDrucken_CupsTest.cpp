@@ -133,7 +133,7 @@ TEST_F(frmDrucken_CupsTest, PrintFileCutByAFullDiskIsNotSubmittedAndTheStorageKe
   cupsFreeJobs(anzahl, auftraege);
   EXPECT_EQ(anzahl, 0);
   ASSERT_EQ(dialogs->messageBoxes().size(), 1);
-  EXPECT_TRUE(dialogs->messageBoxes()[0].text.contains(QStringLiteral("File too large")));
+  EXPECT_TRUE(dialogs->messageBoxes()[0].text.contains(QStringLiteral("der Datenträger ist voll")));
   EXPECT_EQ(fenster->ExitCode(), 1);
   EXPECT_EQ(druckausgabe::seitenTexte(fenster->Speicherdatei), druckausgabe::seiten(QStringLiteral("Rechnung 4713"), 1));
 }

@@ -234,9 +234,9 @@ TEST_F(frmDrucken_DruckstapelTest, MembersCutOrUnreadableAreToldByTheirOwnDocume
   EXPECT_EQ(gedruckt(), QList<QStringList>({seiten(A, 1), seiten(C, 1)}));
   const auto boxen = dialogs->messageBoxes();
   ASSERT_EQ(boxen.size(), 2);
-  EXPECT_TRUE(boxen[0].text.contains(QStringLiteral("File too large"))) << boxen[0].text.toStdString();
+  EXPECT_TRUE(boxen[0].text.contains(QStringLiteral("der Datenträger ist voll"))) << boxen[0].text.toStdString();
   EXPECT_TRUE(boxen[1].text.contains(QStringLiteral("Dokument 2 (Vorlage 'Liste'): die Druckdatei kann nicht gelesen werden: ") +
-                                     zwei.fileName() + QStringLiteral(" is no storage file")))
+                                     zwei.fileName() + QStringLiteral(" ist keine Druckdatei")))
       << boxen[1].text.toStdString();
   EXPECT_EQ(dateien(QStringLiteral("SDRK*.LL")), QStringList({QStringLiteral("SDRK002.LL")}));
 

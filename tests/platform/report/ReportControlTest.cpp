@@ -401,7 +401,7 @@ TEST_F(ReportControlTest, JobStartInAFolderWeMayNotReadSaysSo) {
   if (niemand) seteuid(0);
   chmod(QFile::encodeName(folder).constData(), 0700);
   EXPECT_EQ(status, kFileError);
-  EXPECT_EQ(control.lastError(), QStringLiteral("template %1 cannot be read: no permission to read folder %2").arg(tpl, folder));
+  EXPECT_EQ(control.lastError(), QStringLiteral("Die Vorlage %1 kann nicht gelesen werden: keine Berechtigung für den Ordner %2").arg(tpl, folder));
 }
 
 TEST_F(ReportControlTest, StoredWindowsPathsFindTheTemplate) {
@@ -676,7 +676,7 @@ TEST_F(ReportControlTest, PrinterJobsGoToThePrinterOutput) {
   const QString tpl = write(QStringLiteral("Liste.lst"), kFixedRows);
   int printed = -1;
   QString title;
-  control.setPrinterOutput([&](const PageSource& pages, const QString& t) {
+  control.setPrinterOutput([&](const PageSource& pages, const QString& t, QString*) {
     printed = pages.pageCount();
     title = t;
     return true;
@@ -694,10 +694,14 @@ TEST_F(ReportControlTest, PrinterJobsGoToThePrinterOutput) {
   EXPECT_EQ(printed, 2);
   EXPECT_EQ(title, QStringLiteral("Mahnung"));
   EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("Liste.LL"))));
-  control.setPrinterOutput([](const PageSource&, const QString&) { return false; });
+  control.setPrinterOutput([](const PageSource&, const QString&, QString* why) {
+    *why = QStringLiteral("Drucker 'Laser': der Drucker nimmt keine Aufträge an");
+    return false;
+  });
   ASSERT_EQ(control.StartPrintJob(kProjectList, file, kToPrinter), kOk);
   control.PrintVariables();
   EXPECT_EQ(control.EndPrint(0), kFileError);
+  EXPECT_EQ(control.lastError(), QStringLiteral("Drucker 'Laser': der Drucker nimmt keine Aufträge an"));
 }
 
 TEST_F(ReportControlTest, SelectFileDialogLeavesTheChoiceOrAnswersAbort) {

@@ -62,7 +62,7 @@ TEST(StorageFile, RefusesFilesThatAreNoneOrAreCutOff) {
   const QByteArray whole = f.readAll();
   dir.write(QStringLiteral("halb.LL"), whole.left(whole.size() - 40));
   EXPECT_FALSE(StorageFile::load(dir.file(QStringLiteral("halb.LL")), &why));
-  EXPECT_TRUE(why.contains(QStringLiteral("cut off"))) << why.toStdString();
+  EXPECT_TRUE(why.contains(QStringLiteral("abgeschnitten"))) << why.toStdString();
 }
 
 TEST(StorageFile, FailedWriteKeepsTheOldFile) {
