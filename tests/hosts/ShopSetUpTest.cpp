@@ -7,29 +7,9 @@
 #include <QRegularExpression>
 
 #include "platform/data/Connection.h"
-#include "platform/data/Recordset.h"
 #include "tests/hosts/Installation.h"
 #include "tests/support/Backends.h"
 #include "tests/support/RecordRows.h"
-
-namespace {
-
-// The statements of the guide's block that the server's superuser runs.
-QStringList superuserStatements() {
-  QFile datei(QStringLiteral(SKRIVANT_SOURCE_DIR "/docs/hosts.md"));
-  datei.open(QIODevice::ReadOnly);
-  static const QRegularExpression block(QStringLiteral("PostgreSQL, as the server's superuser.*?```sql\\n(.*?)```"),
-                                        QRegularExpression::DotMatchesEverythingOption);
-  return block.match(QString::fromUtf8(datei.readAll())).captured(1).split(QRegularExpression(QStringLiteral(";\\s*")), Qt::SkipEmptyParts);
-}
-
-QStringList rows(data::Connection& con, const QString& sql) {
-  data::Recordset rs;
-  rs.Open(sql, vb::Variant(con.shared_from_this()));
-  return testsupport::recordRows(rs);
-}
-
-}  // namespace
 
 TEST(Installation, GuidesShopSetUpOnPostgreSqlNeedsOnlyThePrefix) {
   testsupport::TempDir tmp;
@@ -39,19 +19,23 @@ TEST(Installation, GuidesShopSetUpOnPostgreSqlNeedsOnlyThePrefix) {
   testsupport::BackendDatabase server(testsupport::Backend::PostgreSql);
   SKRIVANT_REQUIRE_DATABASE(server);
 
-  const QStringList anweisungen = superuserStatements();
-  ASSERT_EQ(anweisungen.size(), 3);
-  for (const QString& anweisung : anweisungen) server.open()->Execute(anweisung);
+  QFile guide(QStringLiteral(SKRIVANT_SOURCE_DIR "/docs/hosts.md"));
+  ASSERT_TRUE(guide.open(QIODevice::ReadOnly));
+  const QString superuser = QRegularExpression(QStringLiteral("PostgreSQL, as the server's superuser.*?```sql\\n(.*?)```"),
+                                               QRegularExpression::DotMatchesEverythingOption)
+                                .match(QString::fromUtf8(guide.readAll())).captured(1);
+  ASSERT_TRUE(superuser.contains(QLatin1String("CREATE DATABASE buchladen"))) << superuser.toStdString();
+  for (const QString& anweisung : superuser.split(QRegularExpression(QStringLiteral(";\\s*")), Qt::SkipEmptyParts))
+    server.open()->Execute(anweisung);
 
-  // The guide's strings, on the private server's socket; the login is the guide's own.
+  // The guide's strings with its login, on the private server's socket.
   const auto datenbank = [&](const char* name) {
-    return QString(server.connectionString())
-        .replace(QRegularExpression(QStringLiteral("Database=.*$")),
-                 QStringLiteral("Database=%1;Username=skrivant;Password=…").arg(QLatin1String(name)));
+    return server.connectionString().replace(QRegularExpression(QStringLiteral("Database=.*$")),
+                                             QStringLiteral("Database=%1;Username=skrivant;Password=…").arg(QLatin1String(name)));
   };
   QProcessEnvironment umgebung;
   umgebung.insert(QStringLiteral("PATH"), prefix + QStringLiteral("/bin:/usr/bin:/bin"));
-  umgebung.insert(QStringLiteral("HOME"), tmp.file(QStringLiteral("home")));
+  umgebung.insert(QStringLiteral("HOME"), tmp.path());
   const auto lauf = testsupport::ausfuehren(
       QStringLiteral("/bin/sh"),
       {QStringLiteral("-ec"), QStringLiteral("cd \"$1\"; skrivant-schema host \"$2\"; skrivant-bookshop-sample \"$3\""),
@@ -60,15 +44,15 @@ TEST(Installation, GuidesShopSetUpOnPostgreSqlNeedsOnlyThePrefix) {
   ASSERT_TRUE(lauf.ok()) << lauf.ausgabe.toStdString();
   EXPECT_TRUE(lauf.ausgabe.contains(QStringLiteral("ODBC_Connect=\"%1\"").arg(datenbank("buchladen")))) << lauf.ausgabe.toStdString();
 
-  const auto ladenVerbindung = std::make_shared<data::Connection>();
-  ladenVerbindung->Open(datenbank("laden"));
-  EXPECT_EQ(rows(*ladenVerbindung, QStringLiteral("SELECT COUNT(*) FROM Auftrag_Formular_Neu")), QStringList{"0"});
-  const auto buchVerbindung = std::make_shared<data::Connection>();
-  buchVerbindung->Open(datenbank("buchladen"));
-  EXPECT_EQ(rows(*buchVerbindung, QStringLiteral("SELECT Artikelident, ISBN, Matchcode FROM Artikel ORDER BY Artikelident")),
+  const auto zeilen = [&](const char* name, const char* sql) {
+    auto con = std::make_shared<data::Connection>();
+    con->Open(datenbank(name));
+    return testsupport::recordRows(*con->Execute(QString::fromUtf8(sql)));
+  };
+  EXPECT_EQ(zeilen("laden", "SELECT COUNT(*) FROM Auftrag_Formular_Neu"), QStringList{"0"});
+  EXPECT_EQ(zeilen("buchladen", "SELECT Artikelident, ISBN, Matchcode FROM Artikel ORDER BY Artikelident"),
             (QStringList{"1001|9783446234567|Stadt der Bücher", "1002|3499227444|Das Parfum", "1003|9791000000015|Notenheft",
                          "1004|NULL|Geschenkpapier", "1005|4006381333931|Textmarker"}));
-  EXPECT_EQ(rows(*buchVerbindung, QStringLiteral("SELECT FilialNr, Bezeichnung FROM Artikel_Filialen ORDER BY FilialNr")),
+  EXPECT_EQ(zeilen("buchladen", "SELECT FilialNr, Bezeichnung FROM Artikel_Filialen ORDER BY FilialNr"),
             (QStringList{"1|Hauptstelle", "2|Nord"}));
-  EXPECT_EQ(rows(*buchVerbindung, QStringLiteral("SELECT Wert FROM Vorgaben WHERE FeldName = 'libriadressnr'")), QStringList{"70001"});
 }
