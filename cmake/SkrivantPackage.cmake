@@ -39,5 +39,6 @@ if(TARGET skrivant-schema)
     endforeach()
   endforeach()
   add_custom_target(server_sql ALL DEPENDS ${skrivant_server_sql})
-  install(TARGETS skrivant-schema RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
+  # With the sample bookshop's maker, the guide's set-up of a shop needs nothing but the prefix.
+  install(TARGETS skrivant-schema skrivant-bookshop-sample RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
 endif()

@@ -508,6 +508,11 @@ QString Connection::failure(const QSqlError& error, const QSqlQuery* query) {
   return message;
 }
 
+void Connection::raiseFailure(long number, const QSqlError& error, const QSqlQuery* query) {
+  const QString message = failure(error, query);
+  raiseDataError(m_broken ? ErrDatabase : number, message);
+}
+
 void Connection::BeginTrans() {
   statementStarts();
   QSqlDatabase db = database();

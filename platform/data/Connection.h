@@ -125,6 +125,9 @@ class Connection : public QObject, public std::enable_shared_from_this<Connectio
   // failed), with the driver's own text where Qt's has none. A failure that lost the connection
   // marks it broken.
   QString failure(const QSqlError& error, const QSqlQuery* query = nullptr);
+  // Raises that failure as `number`, or as ErrDatabase when it lost the connection: a host traps
+  // a lost server by that one number, whichever statement met it.
+  [[noreturn]] void raiseFailure(long number, const QSqlError& error, const QSqlQuery* query = nullptr);
   // Counts the reopenings: a query prepared before the last one is gone with its connection.
   int generation() const { return m_generation; }
 

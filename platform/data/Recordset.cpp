@@ -364,10 +364,10 @@ void Recordset::run() {
     withRowid = execSelect(q, QStringLiteral("SELECT ") + m_selectList + QStringLiteral(", _rowid_ AS ") +
                                   kRowidAlias + QLatin1Char(' ') + m_fromClause);
     // A file held locked has been waited for once: asking again would wait the busy timeout twice.
-    if (!withRowid && sqlite::isLocked(q.lastError())) raiseDataError(ErrCommand, m_connection->failure(q.lastError(), &q));
+    if (!withRowid && sqlite::isLocked(q.lastError())) m_connection->raiseFailure(ErrCommand, q.lastError(), &q);
     if (!withRowid) q = QSqlQuery(db);
   }
-  if (!withRowid && !execSelect(q, m_sql)) raiseDataError(ErrCommand, m_connection->failure(q.lastError(), &q));
+  if (!withRowid && !execSelect(q, m_sql)) m_connection->raiseFailure(ErrCommand, q.lastError(), &q);
   m_keyedByRowid = withRowid;
   if (!q.isSelect()) {
     m_affected = q.numRowsAffected();
@@ -928,9 +928,9 @@ QVariant Recordset::rowidOf(int keyColumn, const QVariant& key) const {
   q.setForwardOnly(true);
   if (!q.prepare(QStringLiteral("SELECT _rowid_ FROM %1 WHERE %2=?")
                      .arg(dialect.identifier(m_table), dialect.identifier(m_columns[static_cast<size_t>(keyColumn)].name))))
-    raiseDataError(ErrCommand, m_connection->failure(q.lastError(), &q));
+    m_connection->raiseFailure(ErrCommand, q.lastError(), &q);
   bind(q, {key});
-  if (!q.exec()) raiseDataError(ErrDatabase, m_connection->failure(q.lastError(), &q));
+  if (!q.exec()) m_connection->raiseFailure(ErrDatabase, q.lastError(), &q);
   if (!q.next()) raiseDataError(ErrRowNotFound);
   const QVariant rowid = q.value(0);
   q.finish();
@@ -988,9 +988,9 @@ qlonglong Recordset::countRows(const QString& where, const std::vector<QVariant>
   QSqlQuery q(m_connection->database());
   q.setForwardOnly(true);
   if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(m_connection->dialect().identifier(m_table), where)))
-    raiseDataError(ErrCommand, m_connection->failure(q.lastError(), &q));
+    m_connection->raiseFailure(ErrCommand, q.lastError(), &q);
   bind(q, binds);
-  if (!q.exec() || !q.next()) raiseDataError(ErrDatabase, m_connection->failure(q.lastError(), &q));
+  if (!q.exec() || !q.next()) m_connection->raiseFailure(ErrDatabase, q.lastError(), &q);
   const qlonglong n = q.value(0).toLongLong();
   q.finish();
   return n;
@@ -1000,7 +1000,7 @@ QVariant Recordset::execWrite(const QString& sql, const std::vector<QVariant>& b
   if (!m_writeQuery || m_writeSql != sql || m_writeGeneration != m_connection->generation()) {
     m_writeQuery.reset();
     QSqlQuery q(m_connection->database());
-    if (!q.prepare(sql)) raiseDataError(ErrCommand, m_connection->failure(q.lastError(), &q));
+    if (!q.prepare(sql)) m_connection->raiseFailure(ErrCommand, q.lastError(), &q);
     m_writeQuery = std::move(q);
     m_writeSql = sql;
     m_writeGeneration = m_connection->generation();

@@ -44,9 +44,9 @@ TEST(Installation, HostOutsideTheTreeBuildsAgainstThePackageAndCallsTheEngine) {
   ASSERT_TRUE(konfiguriert.ok()) << konfiguriert.ausgabe.toStdString();
   const auto gebaut = ausfuehren(QStringLiteral(SKRIVANT_CMAKE_COMMAND), {QStringLiteral("--build"), bau});
   ASSERT_TRUE(gebaut.ok()) << gebaut.ausgabe.toStdString();
-  const auto befehle = ausfuehren(QStringLiteral("grep"), {QStringLiteral("-c"), QStringLiteral(SKRIVANT_SOURCE_DIR),
-                                                           bau + QStringLiteral("/build.ninja")});
-  EXPECT_EQ(befehle.ausgabe.trimmed(), QStringLiteral("0")) << "the host build uses files of the source tree";
+  // No text the generator wrote (build files, dependency lists) names a file of the tree.
+  const auto baum = ausfuehren(QStringLiteral("grep"), {QStringLiteral("-rlIF"), QStringLiteral(SKRIVANT_SOURCE_DIR), bau});
+  EXPECT_EQ(baum.exitCode, 1) << "the host build uses files of the source tree:\n" << baum.ausgabe.toStdString();
 
   QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
   umgebung.insert(QStringLiteral("XDG_DATA_HOME"), tmp.file(QStringLiteral("xdg")));
