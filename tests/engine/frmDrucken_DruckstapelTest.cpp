@@ -251,5 +251,5 @@ TEST_F(frmDrucken_DruckstapelTest, MembersCutOrUnreadableAreToldByTheirOwnDocume
   EXPECT_EQ(fenster->ExitCode(), 1);
   EXPECT_EQ(dialogs->messageBoxes().value(2).text,
             QStringLiteral("Diese Dokumente des Druckstapels können nicht angezeigt werden:\nDokument 2 (Vorlage 'Liste'): "
-                           "die Druckdatei kann nicht gelesen werden: storage %1 not found").arg(zwei.fileName()));
+                           "die Druckdatei kann nicht gelesen werden: Die Druckdatei %1 ist nicht vorhanden").arg(zwei.fileName()));
 }
