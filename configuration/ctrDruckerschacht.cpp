@@ -255,7 +255,8 @@ void ctrDruckerschacht::LoadData(short FormStatus, short FormNummer, const QStri
   // the routes of the form it showed before.
   m_geladen = false;
   FormInitialisieren();
-  const auto routen = RoutenLesen(FormularVerbindung(m_ConnectList), RechnerName, FormNummer, FormStatus,
+  const Formulardatenbank datenbank(m_ConnectList);
+  const auto routen = RoutenLesen(datenbank.Verbindung(), RechnerName, FormNummer, FormStatus,
                                   QStringLiteral(" AND VonExemplar>0 ORDER BY VonExemplar, VonSeite"));
   data::Recordset& rs = *routen;
   int n = 0;
@@ -291,6 +292,7 @@ void ctrDruckerschacht::LoadData(short FormStatus, short FormNummer, const QStri
   m_FormStatus = FormStatus;
   m_FormNummer = FormNummer;
   m_RechnerName = RechnerName;
+  m_datenbank = datenbank;
   m_geladen = true;
   rs.Close();
 }
@@ -496,7 +498,7 @@ void ctrDruckerschacht::blnLetzteZuerstSetzen(int Zeile, bool Zuerst) { zeile(Ze
 
 void ctrDruckerschacht::SaveData() {
   if (!m_geladen) return;
-  RoutenErsetzen(FormularVerbindung(m_ConnectList), m_RechnerName, m_FormNummer, m_FormStatus,
+  RoutenErsetzen(m_datenbank.Verbindung(), m_RechnerName, m_FormNummer, m_FormStatus,
                  QStringLiteral(" AND VonExemplar>0"),
                  [this](data::Recordset& rs) {
                    for (int i = 0; i < Zeilen(); ++i) {

@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+#include "configuration/modDruckerrouten.h"
+
 class QCheckBox;
 class QComboBox;
 class clsConnectionHandler;
@@ -39,7 +41,8 @@ class ctrDruckerschacht : public QWidget {
   // has no keys, so a following SaveData writes nothing.
   Q_INVOKABLE void LoadData(short FormStatus, short FormNummer, const QString& RechnerName);
   // Replaces the remembered form's routes of the remembered workstation by the panel's rows, in
-  // one transaction: rows of other forms and workstations and the archive printer row stay.
+  // one transaction, in the database they were loaded from, whatever the handler reaches now:
+  // rows of other forms and workstations and the archive printer row stay.
   // A row is written when its first copy is above 0 and it names a first-page printer. Nothing
   // happens before a LoadData. Errors reach the caller and leave the stored routes as they were.
   Q_INVOKABLE void SaveData();
@@ -130,6 +133,7 @@ class ctrDruckerschacht : public QWidget {
   short m_FormStatus = 0;
   short m_FormNummer = 0;
   QString m_RechnerName;
+  Formulardatenbank m_datenbank;  // where the last LoadData read
   bool m_geladen = false;  // keys of a LoadData that completed
 };
 

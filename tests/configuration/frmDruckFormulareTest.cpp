@@ -42,7 +42,40 @@ class frmDruckFormulareTest : public VorlagenFixture {
     for (const short gruppe : {short(4), short(6)}) handler->set_SQLGruppe_Connection(gruppe, vb::Variant(b));
     return handler;
   }
-  std::shared_ptr<data::Connection> b;
+  // Host A's and host B's rows of form 3/1: routes of this workstation (a printer for both pages),
+  // heading and file, the template's name.
+  void zweiDatenbanken() {
+    sql(QStringLiteral("INSERT INTO Auftrag_Formular_Druckerschacht_Neu (FormStatus, FormNummer, RechnerName, "
+                       "VonExemplar, BisExemplar, VonSeite, BisSeite, Drucker, SchachtText, LetzteSeiteZuerst) VALUES "
+                       "(3, 1, '%1', 1, 99, 1, 1, 'Drucker-A', '', 0), (3, 1, '%1', 1, 99, 2, 99999, 'Drucker-A', '', 0)")
+            .arg(GetRechnerName()));
+    sql("UPDATE Auftrag_Formular_Neu SET ÜberschriftText='Ueberschrift-A', Formatdatei='A.lst'");
+    sql("UPDATE Auftrag_Formular_Vorlagen SET FormularText='Vorlage-A'");
+    a = handler->SQLGruppe_Connection(4);
+    handlerB = zweiterHost();
+    for (const char* aenderung : {"UPDATE Auftrag_Formular_Druckerschacht_Neu SET Drucker='Drucker-B'",
+                                 "UPDATE Auftrag_Formular_Neu SET ÜberschriftText='Ueberschrift-B', Formatdatei='B.lst'",
+                                 "UPDATE Auftrag_Formular_Vorlagen SET FormularText='Vorlage-B'"})
+      b->Execute(QString::fromUtf8(aenderung));
+  }
+  static QStringList stand(data::Connection& con) {
+    return enginetest::zeilen(con, QStringLiteral(
+        "SELECT FormStatus, FormNummer, RechnerName, VonExemplar, BisExemplar, VonSeite, BisSeite, Drucker, SchachtNr, "
+        "SchachtText, LetzteSeiteZuerst FROM Auftrag_Formular_Druckerschacht_Neu UNION ALL SELECT FormStatus, FormNummer, "
+        "ÜberschriftText, Formatdatei, AnzahlKopien, Kopftext, Absender, 0, 0, 0, 0 FROM Auftrag_Formular_Neu UNION ALL "
+        "SELECT FormularNr, FormularText, 0, 0, 0, 0, 0, 0, 0, 0, 0 FROM Auftrag_Formular_Vorlagen ORDER BY 1, 2, 3, 4, 6"));
+  }
+  // B's user changes the heading and closes the window: each database is as it was but for that.
+  void ueberschriftBAendernUndSchliessen(const QStringList& vorherA, const QStringList& vorherB) {
+    waehle("F0003V001T");
+    EXPECT_EQ(feld("ctrTexte1", "Ueberschrift").text(), QStringLiteral("Ueberschrift-B"));
+    feld("ctrTexte1", "Ueberschrift").setText(QStringLiteral("Ueberschrift-B2"));
+    schliessen();
+    EXPECT_EQ(stand(*a), vorherA);
+    EXPECT_EQ(stand(*b), QStringList(vorherB).replaceInStrings(QStringLiteral("Ueberschrift-B|"), QStringLiteral("Ueberschrift-B2|")));
+  }
+  std::shared_ptr<data::Connection> a, b;
+  std::shared_ptr<clsConnectionHandler> handlerB;
 };
 
 }  // namespace
@@ -438,4 +471,68 @@ TEST_F(frmDruckFormulareTest, CaptionsShowWholeAndTheWindowKeepsItsSize) {
   }
   for (const char* beschriftung : {"LabelExemplarvon", "LabelExemplarbis", "LabelSchacht(0)", "Label4"})
     EXPECT_NE(f.findChild<QLabel*>(QString::fromUtf8(beschriftung)), nullptr) << beschriftung;
+}
+
+// The host keeps its handler and points groups 4 and 6 at another client's database (first at one
+// without form tables, then at B): the window shows that database, what cannot be read is told,
+// and neither database gets the other's values.
+TEST_F(frmDruckFormulareTest, AHandlerPointedAtAnotherDatabaseReloadsTheWindow) {
+  zweiDatenbanken();
+  const QStringList vorherA = stand(*a), vorherB = stand(*b);
+  oeffnen(3, 1);
+  waehle("F0003V001DL");  // the user only looks
+  EXPECT_EQ(feld<QComboBox>("Druckerwahl", "Druckerliste(0)").currentText(), QStringLiteral("Drucker-A"));
+  const auto leer = std::make_shared<data::Connection>();
+  QFile(log.dir().file(QStringLiteral("Leer.mdb"))).open(QIODevice::WriteOnly);
+  leer->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + log.dir().file(QStringLiteral("Leer.mdb")));
+  const auto wechseln = [&](const std::shared_ptr<data::Connection>& datenbank) {
+    for (const short gruppe : {short(4), short(6)}) handler->set_SQLGruppe_Connection(gruppe, vb::Variant(datenbank));
+    rufe(*app, "FormularGestaltung", {std::int16_t(3), std::int16_t(1)});
+  };
+  wechseln(leer);
+  const auto boxen = dialogs->messageBoxes();
+  ASSERT_EQ(boxen.size(), 1);
+  EXPECT_TRUE(boxen[0].text.startsWith(QStringLiteral("Die Vorlagen der Datenbank '%1' können nicht gelesen werden: ")
+                                           .arg(log.dir().file(QStringLiteral("Leer.mdb")))))
+      << qPrintable(boxen[0].text);
+  EXPECT_EQ(fenster().AuswahlTree()->topLevelItemCount(), 0);
+  EXPECT_EQ(panel(), QString());
+  wechseln(b);
+  EXPECT_EQ(fenster().Knoten(QStringLiteral("F0003V001"))->text(0), QStringLiteral("Vorlage-B"));
+  waehle("F0003V001DL");
+  EXPECT_EQ(feld<QComboBox>("Druckerwahl", "Druckerliste(0)").currentText(), QStringLiteral("Drucker-B"));
+  ueberschriftBAendernUndSchliessen(vorherA, vorherB);
+}
+
+// Another program holds A's file while host B opens the window: A's open node cannot be saved,
+// which is told, and the window shows B all the same; B's user's change lands in B.
+TEST_F(frmDruckFormulareTest, ADatabaseHeldByAnotherProgramIsToldAndTheWindowShowsTheNewOne) {
+  zweiDatenbanken();
+  const QStringList vorherA = stand(*a), vorherB = stand(*b);
+  oeffnen(3, 1);
+  waehle("F0003V001T");
+  const auto sperre = std::make_shared<data::Connection>();
+  sperre->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + host.datenbank());
+  sperre->Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+  const auto appB = std::make_shared<Application>();
+  rufe(*appB, "ConnectList", {vb::Variant(handlerB)}, automation::CallKind::Set);
+  rufe(*appB, "FormularGestaltung", {std::int16_t(3), std::int16_t(1)});
+  sperre->Close();
+  const auto boxen = dialogs->messageBoxes();
+  ASSERT_EQ(boxen.size(), 1);
+  EXPECT_EQ(boxen[0].text, QStringLiteral("Die Änderungen an „Rechnung - Vorlage-A - Texte“ konnten nicht in der Datenbank "
+                                          "'%1' gespeichert werden: database is locked")
+                               .arg(host.datenbank()));
+  ueberschriftBAendernUndSchliessen(vorherA, vorherB);
+}
+
+// A name typed for the template shows in the tree and the heading before the node is left.
+TEST_F(frmDruckFormulareTest, ARenamedTemplateShowsAtOnce) {
+  frmDruckFormulare& f = oeffnen(3, 1);
+  feld("ctrFormatdatei", "strVorlagenName").selectAll();
+  feld("ctrFormatdatei", "strVorlagenName").insert(QStringLiteral("Briefbogen"));
+  EXPECT_EQ(f.Knoten(QStringLiteral("F0003V001"))->text(0), QStringLiteral("Briefbogen"));
+  EXPECT_EQ(info(), QStringLiteral("Rechnung - Briefbogen - Formatdatei"));
+  EXPECT_EQ(zeilen(QStringLiteral("SELECT FormularText FROM Auftrag_Formular_Vorlagen WHERE FormularNr=1")),
+            QStringList{"Rechnung"});
 }
