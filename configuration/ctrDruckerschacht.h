@@ -96,6 +96,12 @@ class ctrDruckerschacht : public QWidget {
     QCheckBox* blnLetzteZuerst = nullptr;
     QLabel* SchachtLabel = nullptr;
     bool sichtbar = true;
+    // Copy boxes typed since the row's range was last compared with the others, and what they
+    // held before.
+    bool vonGetippt = false;
+    bool bisGetippt = false;
+    QString vonVorher;
+    QString bisVorher;
   };
 
   Zeile& zeile(int i);
@@ -111,10 +117,10 @@ class ctrDruckerschacht : public QWidget {
   // range's first copy, else 99.
   long LetztesExemplar(int Zeile) const;
   void ZeileVerschieben(int Von, int Nach);
-  // A copy box holds nothing or a whole number from 1 to 32767, a range's last copy is not
-  // before its first (a first copy typed beyond it takes it along), and no two ranges share a
-  // copy: anything else is refused with a message where it was typed, and the boxes get back
-  // what they held (`Vorher`).
+  // A copy box holds nothing or a whole number from 1 to 32767, and a range's last copy is not
+  // before its first (a first copy typed beyond it takes it along); once both copies of the row
+  // are typed, no two ranges may share a copy. Anything else is refused with a message naming
+  // what was typed, and the last thing typed is put back (`Vorher`: what the box held).
   bool ExemplarPruefen(int Zeile, QLineEdit* Box, const QString& Vorher);
   void DruckerFokusErhalten(QComboBox* Liste);
   void DruckerFokusVerloren(int Zeile, bool Weitere);
