@@ -473,9 +473,9 @@ TEST_F(frmDruckFormulareTest, CaptionsShowWholeAndTheWindowKeepsItsSize) {
     EXPECT_NE(f.findChild<QLabel*>(QString::fromUtf8(beschriftung)), nullptr) << beschriftung;
 }
 
-// The host keeps its handler and points groups 4 and 6 at another client's database (first at one
-// without form tables, then at B): the window shows that database, what cannot be read is told,
-// and neither database gets the other's values.
+// The host keeps its handler and points groups 4 and 6 at another client's database (B, then one
+// without form tables, then B again): the window shows that database at the next click or open,
+// what cannot be read is told, and neither database gets the other's values.
 TEST_F(frmDruckFormulareTest, AHandlerPointedAtAnotherDatabaseReloadsTheWindow) {
   zweiDatenbanken();
   const QStringList vorherA = stand(*a), vorherB = stand(*b);
@@ -485,11 +485,14 @@ TEST_F(frmDruckFormulareTest, AHandlerPointedAtAnotherDatabaseReloadsTheWindow) 
   const auto leer = std::make_shared<data::Connection>();
   QFile(log.dir().file(QStringLiteral("Leer.mdb"))).open(QIODevice::WriteOnly);
   leer->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + log.dir().file(QStringLiteral("Leer.mdb")));
-  const auto wechseln = [&](const std::shared_ptr<data::Connection>& datenbank) {
+  const auto wechseln = [&](const std::shared_ptr<data::Connection>& datenbank, bool oeffnen) {
     for (const short gruppe : {short(4), short(6)}) handler->set_SQLGruppe_Connection(gruppe, vb::Variant(datenbank));
-    rufe(*app, "FormularGestaltung", {std::int16_t(3), std::int16_t(1)});
+    if (oeffnen) rufe(*app, "FormularGestaltung", {std::int16_t(3), std::int16_t(1)});
   };
-  wechseln(leer);
+  wechseln(b, false);
+  waehle("F0003V001T");
+  EXPECT_EQ(feld("ctrTexte1", "Ueberschrift").text(), QStringLiteral("Ueberschrift-B"));
+  wechseln(leer, true);
   const auto boxen = dialogs->messageBoxes();
   ASSERT_EQ(boxen.size(), 1);
   EXPECT_TRUE(boxen[0].text.startsWith(QStringLiteral("Die Vorlagen der Datenbank '%1' können nicht gelesen werden: ")
@@ -497,7 +500,7 @@ TEST_F(frmDruckFormulareTest, AHandlerPointedAtAnotherDatabaseReloadsTheWindow) 
       << qPrintable(boxen[0].text);
   EXPECT_EQ(fenster().AuswahlTree()->topLevelItemCount(), 0);
   EXPECT_EQ(panel(), QString());
-  wechseln(b);
+  wechseln(b, true);
   EXPECT_EQ(fenster().Knoten(QStringLiteral("F0003V001"))->text(0), QStringLiteral("Vorlage-B"));
   waehle("F0003V001DL");
   EXPECT_EQ(feld<QComboBox>("Druckerwahl", "Druckerliste(0)").currentText(), QStringLiteral("Drucker-B"));
