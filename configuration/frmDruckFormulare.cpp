@@ -278,12 +278,7 @@ void frmDruckFormulare::DatenbankVerlassen() {
   m_zeileGeladen = false;
   m_knotenDatenbank = {};
   m_datenbank = {};
-  {
-    const QSignalBlocker still(m_tree);
-    m_tree->clear();
-  }
-  m_knoten.clear();
-  m_aktuellerKnoten = nullptr;
+  BaumLeeren();
   strInfo->clear();
   strHinweis->hide();
   if (QWidget* panel = SichtbaresPanel()) panel->hide();
@@ -320,14 +315,18 @@ QTreeWidgetItem* frmDruckFormulare::KnotenHinzufuegen(QTreeWidgetItem* parent, c
   return item;
 }
 
-void frmDruckFormulare::BaumLaden() {
-  DebugOutput(QStringLiteral("->BaumLaden"));
+void frmDruckFormulare::BaumLeeren() {
   {
     const QSignalBlocker still(m_tree);
     m_tree->clear();
   }
   m_knoten.clear();
   m_aktuellerKnoten = nullptr;
+}
+
+void frmDruckFormulare::BaumLaden() {
+  DebugOutput(QStringLiteral("->BaumLaden"));
+  BaumLeeren();
   QStringList ordner;
   m_datenbank = {};
   m_datenbank = Formulardatenbank(m_ConnectList);
@@ -374,11 +373,7 @@ bool frmDruckFormulare::VorlagenLesen() {
     return true;
   } catch (...) {
     const vb::VbError e = vb::toVbError(std::current_exception());
-    {
-      const QSignalBlocker still(m_tree);
-      m_tree->clear();
-    }
-    m_knoten.clear();
+    BaumLeeren();
     const QString datenbank = m_datenbank ? QStringLiteral(" der Datenbank '%1'").arg(m_datenbank.Name()) : QString();
     ui::MsgBox(QStringLiteral("Die Vorlagen%1 können nicht gelesen werden: %2").arg(datenbank, e.description()),
                ui::vbCritical, QStringLiteral("Vorlagen nicht gelesen"));

@@ -95,6 +95,7 @@ class frmDruckFormulare : public QMainWindow, public FormularFenster {
   QTreeWidgetItem* KnotenHinzufuegen(QTreeWidgetItem* parent, const QString& key, const QString& text,
                                      const QString& bild);
   void VorlageHinzufuegen(QTreeWidgetItem* formtyp, int FormTypID, const data::Recordset& vorlage);
+  void BaumLeeren();
 
   // The node-click handling. When the node being left cannot be saved, the error is raised, that
   // node stays selected and nothing of the new one is loaded.

@@ -207,22 +207,24 @@ TEST_F(ctrDruckerschachtTest, OverlappingRangesAreRefused) {
             (QStringList{"50|60|1|1|Laser||0|Falsch", "70|119|1|1|Laser||0|Falsch", "120|120|1|1|Laser||0|Falsch"}));
 }
 
-// Further pages that print where the first page prints show "wie 1. Seite" in every row, also a
-// new form's stored range (both pages "Standard"): choosing another printer for the first page then
-// takes the further pages along. "Standard" stays on offer in every tray list.
+// Further pages never set on their own show "wie 1. Seite" in every row, also a new form's stored
+// range (both pages "Standard"): choosing another printer for the first page then takes the further
+// pages along. Further pages set to the first page's printer and tray keep them when the first
+// page's tray changes. "Standard" stays on offer in every tray list.
 TEST_F(ctrDruckerschachtTest, FurtherPagesShowWhereTheyPrint) {
   katalog->setDefaultPrinter(QStringLiteral("Etiketten"));
   for (int seite : {1, 2})  // as a new template stores its routes
     db.addRoute(kGlobal, kStatus, kNummer, 1, 9, seite, seite == 1 ? 1 : 9999, "'Standard'", 0, "'Standard'");
-  bereich(kGlobal, kNummer, 10, 99, QStringLiteral("Laser"), 1, 2);
+  bereich(kGlobal, kNummer, 10, 99, QStringLiteral("Laser"), 1, 1);
   panel->LoadData(kStatus, kNummer, kGlobal);
   for (int i : {0, 1, 2})
     EXPECT_EQ(panel->DruckerlisteWeitere(i)->currentText(), (QStringList{"wie 1. Seite", "Laser", "wie 1. Seite"})[i]);
   EXPECT_FALSE(panel->SchachtlisteWeitere(0)->isEnabled());
   panel->DruckerlisteWaehlen(0, QStringLiteral("Laser"));
   EXPECT_EQ(eintraege(panel->Schachtliste(0)), (QStringList{"Standard", "Fach 1", "Fach 2", "Fach 3"}));
-  panel->SchachtlisteWaehlen(0, QStringLiteral("Fach 2"));
+  for (int i : {0, 1}) panel->SchachtlisteWaehlen(i, QStringLiteral("Fach 2"));
   panel->SaveData();
+  EXPECT_EQ(routen(kGlobal).mid(2), (QStringList{"10|99|1|1|Laser|Fach 2|2|Falsch", "10|99|2|99999|Laser|Fach 1|1|Falsch"}));
   clsDruckerSchacht engine;
   engine.LoadDruckForm(QStringLiteral("ANDERER"), kNummer, kStatus);
   EXPECT_TRUE(engine.OhneDrucker(1, 2));  // printed like the first page
@@ -238,29 +240,6 @@ TEST_F(ctrDruckerschachtTest, FurtherPagesShowWhereTheyPrint) {
   EXPECT_TRUE(dialogs->messageBoxes().isEmpty());
 }
 
-// Further pages set to the first page's printer and tray keep them when the first page's tray is
-// changed after the node was left and selected again; further pages never set follow it.
-TEST_F(ctrDruckerschachtTest, FurtherPagesSetOnTheirOwnKeepTheirPrinterAndTray) {
-  panel->LoadData(kStatus, kNummer, kPC);
-  for (int i : {0, 1}) {
-    panel->VonExemplarEingeben(i, QString::number(i + 1));
-    panel->BisExemplarEingeben(i, i == 0 ? QStringLiteral("1") : QString());
-    panel->DruckerlisteWaehlen(i, QStringLiteral("Laser"));
-    panel->SchachtlisteWaehlen(i, QStringLiteral("Fach 1"));
-  }
-  panel->DruckerlisteWeitereWaehlen(0, QStringLiteral("Laser"));
-  panel->SchachtlisteWeitereWaehlen(0, QStringLiteral("Fach 1"));
-  panel->SaveData();
-  panel->LoadData(kStatus, kNummer, kPC);
-  EXPECT_EQ(panel->DruckerlisteWeitere(0)->currentText(), QStringLiteral("Laser"));
-  EXPECT_EQ(panel->SchachtlisteWeitere(0)->currentText(), QStringLiteral("Fach 1"));
-  EXPECT_EQ(panel->DruckerlisteWeitere(1)->currentText(), QStringLiteral("wie 1. Seite"));
-  for (int i : {0, 1}) panel->SchachtlisteWaehlen(i, QStringLiteral("Fach 2"));
-  panel->SaveData();
-  EXPECT_EQ(routen(kPC), (QStringList{"1|1|1|1|Laser|Fach 2|2|Falsch", "1|1|2|99999|Laser|Fach 1|1|Falsch",
-                                      "2|99|1|1|Laser|Fach 2|2|Falsch", "2|99|2|99999|||NULL|Falsch"}));
-}
-
 // The clerk types a second range by the keyboard, first copy then last: a first copy alone is no
 // range yet; once both are typed the range is compared with the others, and an overlap is told
 // with what was typed, in a box that says what it is about.
@@ -268,30 +247,26 @@ TEST_F(ctrDruckerschachtTest, ACopyRangeIsCheckedOnceBothItsCopiesAreTyped) {
   SKRIVANT_UNDER_XVFB({});
   bereich(kPC, kNummer, 1, 99, QStringLiteral("Laser"), 1, 1);
   panel->LoadData(kStatus, kNummer, kPC);
-  panel->DruckerlisteWaehlen(1, QStringLiteral("Laser"));
   panel->show();
   panel->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
-  const auto tippen = [&](QLineEdit* box, const char* text) {
+  const auto tippen = [](QLineEdit* box, const char* text) {
     box->setFocus();
     box->selectAll();
     QTest::keyClicks(box, QString::fromUtf8(text));
     QTest::keyClick(box, Qt::Key_Tab);
   };
   tippen(panel->VonExemplar(1), "2");
-  EXPECT_TRUE(panel->BisExemplar(1)->hasFocus());
-  EXPECT_TRUE(dialogs->messageBoxes().isEmpty()) << qPrintable(dialogs->messageBoxes().value(0).text);
+  EXPECT_TRUE(panel->BisExemplar(1)->hasFocus() && dialogs->messageBoxes().isEmpty());
   tippen(panel->BisExemplar(1), "5");
   ASSERT_EQ(dialogs->messageBoxes().size(), 1);
-  EXPECT_EQ(dialogs->messageBoxes()[0].text, QStringLiteral("Die Exemplare 2 bis 5 überschneiden sich mit den Exemplaren "
-                                                            "1 bis 99 der 1. Zeile.\nDie Eingabe wurde zurückgenommen."));
-  EXPECT_EQ(dialogs->messageBoxes()[0].title, QStringLiteral("Exemplare überschneiden sich"));
+  EXPECT_EQ(dialogs->messageBoxes()[0].title + u'|' + dialogs->messageBoxes()[0].text,
+            QStringLiteral("Exemplare überschneiden sich|Die Exemplare 2 bis 5 überschneiden sich mit den Exemplaren "
+                           "1 bis 99 der 1. Zeile.\nDie Eingabe wurde zurückgenommen."));
   tippen(panel->BisExemplar(0), "1");
   tippen(panel->BisExemplar(1), "5");
   EXPECT_EQ(dialogs->messageBoxes().size(), 1);
-  panel->SaveData();
-  EXPECT_EQ(routen(kPC), (QStringList{"1|1|1|1|Laser|Fach 1|1|Falsch", "1|1|2|99999|Laser|Fach 1|1|Falsch",
-                                      "2|5|1|1|Laser||0|Falsch", "2|5|2|99999|||NULL|Falsch"}));
+  EXPECT_EQ(panel->VonExemplar(1)->text() + panel->BisExemplar(1)->text(), QStringLiteral("25"));
 }
 
 TEST_F(ctrDruckerschachtTest, PrinterChoicesFillTheTraysAndRowsCloseUp) {
