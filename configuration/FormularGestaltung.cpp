@@ -34,7 +34,7 @@ void Oeffnen(const std::shared_ptr<clsConnectionHandler>& ConnectList, std::int1
   DebugOutput(QStringLiteral("Set frmDruckFormulare.ConnectList"));
   f.set_ConnectList(ConnectList);
   DebugOutput(QStringLiteral("frmDruckFormulare.BaumLaden"));
-  schritt([&] { f.BaumLaden(); });
+  schritt([&] { f.VorlagenLesen(); });
   schritt([&] {
     ui::dialogs().showWindow(f, QStringLiteral("Druckformulare"));
     f.activateWindow();

@@ -48,7 +48,8 @@ void ctrArchivierungsDrucker::FormInitialisieren() {
 void ctrArchivierungsDrucker::LoadData(short FormStatus, short FormNummer, const QString& RechnerName) {
   m_geladen = false;
   FormInitialisieren();
-  const auto rs = RoutenLesen(FormularVerbindung(m_ConnectList), RechnerName, FormNummer, FormStatus,
+  const Formulardatenbank datenbank(m_ConnectList);
+  const auto rs = RoutenLesen(datenbank.Verbindung(), RechnerName, FormNummer, FormStatus,
                               kArchivZeile + QStringLiteral(" ORDER BY VonExemplar, VonSeite"));
   if (!rs->Eof()) {
     const vb::Variant drucker = rs->Fields(vb::Variant(QStringLiteral("Drucker")))->Value();
@@ -57,6 +58,7 @@ void ctrArchivierungsDrucker::LoadData(short FormStatus, short FormNummer, const
   m_FormStatus = FormStatus;
   m_FormNummer = FormNummer;
   m_RechnerName = RechnerName;
+  m_datenbank = datenbank;
   m_geladen = true;
   rs->Close();
 }
@@ -64,8 +66,7 @@ void ctrArchivierungsDrucker::LoadData(short FormStatus, short FormNummer, const
 void ctrArchivierungsDrucker::SaveData() {
   if (!m_geladen) return;
   const QString drucker = m_Druckerliste->currentText();
-  const auto con = FormularVerbindung(m_ConnectList);
-  RoutenErsetzen(con, m_RechnerName, m_FormNummer, m_FormStatus, kArchivZeile, [&](data::Recordset& rs) {
+  RoutenErsetzen(m_datenbank.Verbindung(), m_RechnerName, m_FormNummer, m_FormStatus, kArchivZeile, [&](data::Recordset& rs) {
     if (drucker.isEmpty()) return;
     rs.AddNew();
     setze(rs, QStringLiteral("FormStatus"), m_FormStatus);

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "configuration/modDruckerrouten.h"
+
 class QComboBox;
 class clsConnectionHandler;
 
@@ -23,8 +25,9 @@ class ctrArchivierungsDrucker : public QWidget {
   // then has no keys, so a following SaveData writes nothing.
   Q_INVOKABLE void LoadData(short FormStatus, short FormNummer, const QString& RechnerName);
   // Replaces the archive rows of the remembered form and workstation by one row naming the
-  // printer in the list, or by none when the list's text is empty; in one transaction, touching no
-  // other row. Nothing happens before a LoadData. Errors reach the caller.
+  // printer in the list, or by none when the list's text is empty; in one transaction, in the
+  // database they were loaded from, touching no other row. Nothing happens before a LoadData.
+  // Errors reach the caller.
   Q_INVOKABLE void SaveData();
   // The installed printers in the list, its text empty.
   Q_INVOKABLE void FormInitialisieren();
@@ -49,6 +52,7 @@ class ctrArchivierungsDrucker : public QWidget {
   short m_FormStatus = 0;
   short m_FormNummer = 0;
   QString m_RechnerName;
+  Formulardatenbank m_datenbank;  // where the last LoadData read
   bool m_geladen = false;  // keys of a LoadData that completed
 };
 

@@ -24,8 +24,8 @@ namespace configuration {
 namespace {
 
 const QString kStandard = QStringLiteral("Standard");
-// The further pages print on the first page's printer and tray: the choice of every new row, and
-// what a stored range shows whose further pages print there anyway.
+// The further pages print on the first page's printer and tray, whichever they are: the choice of
+// every new row. Its row names no printer, which the engine prints like the first page.
 const QString kWieErsteSeite = QStringLiteral("wie 1. Seite");
 constexpr int kRasterKopf = 2;           // headings, then "von" and "bis"
 constexpr int kRasterZeilenJeZeile = 3;  // printer line, tray line, separator
@@ -244,6 +244,7 @@ void ctrDruckerschacht::FormInitialisieren() {
     z.blnLetzteZuerst->setChecked(false);
     z.VonExemplar->clear();
     z.BisExemplar->clear();
+    z.vonGetippt = z.bisGetippt = false;
     z.Schachtliste->setEditText(QString());
     z.SchachtlisteWeitere->setEditText(QString());
     if (i > 0) SetZeileSichtbar(i, false);
@@ -255,7 +256,8 @@ void ctrDruckerschacht::LoadData(short FormStatus, short FormNummer, const QStri
   // the routes of the form it showed before.
   m_geladen = false;
   FormInitialisieren();
-  const auto routen = RoutenLesen(FormularVerbindung(m_ConnectList), RechnerName, FormNummer, FormStatus,
+  const Formulardatenbank datenbank(m_ConnectList);
+  const auto routen = RoutenLesen(datenbank.Verbindung(), RechnerName, FormNummer, FormStatus,
                                   QStringLiteral(" AND VonExemplar>0 ORDER BY VonExemplar, VonSeite"));
   data::Recordset& rs = *routen;
   int n = 0;
@@ -274,12 +276,15 @@ void ctrDruckerschacht::LoadData(short FormStatus, short FormNummer, const QStri
       const vb::Variant zuerst = feld(rs, QStringLiteral("LetzteSeiteZuerst"));
       z.blnLetzteZuerst->setChecked(!zuerst.isNull() && vb::CBool(zuerst));
     } else {
-      // Further pages that print where the first page prints show so, whether the row names no
-      // printer or the first page's printer and tray again.
+      // Further pages never set on their own follow the first page: a row that names no printer,
+      // and a range stored as a new template stores it (pages 2 to 9999, so not written here)
+      // that names the first page's printer and tray again. Further pages set to a printer keep
+      // it, also when it is the first page's.
       const QString schacht = feldText(rs, QStringLiteral("SchachtText"));
       const QString erster = z.Druckerliste->currentText();
+      const bool vonHier = vb::Val(feldText(rs, QStringLiteral("BisSeite"))) == kBisSeiteWeitere;
       const bool wieErste = drucker.trimmed().isEmpty() ||
-                            (vb::textEquals(drucker.trimmed(), erster.trimmed()) &&
+                            (!vonHier && vb::textEquals(drucker.trimmed(), erster.trimmed()) &&
                              (istStandard(drucker) || gleicherSchacht(schacht, z.Schachtliste->currentText())));
       z.DruckerlisteWeitere->setEditText(wieErste ? kWieErsteSeite : drucker);
       z.SchachtlisteWeitere->setEditText(wieErste ? QString() : schacht);
@@ -291,6 +296,7 @@ void ctrDruckerschacht::LoadData(short FormStatus, short FormNummer, const QStri
   m_FormStatus = FormStatus;
   m_FormNummer = FormNummer;
   m_RechnerName = RechnerName;
+  m_datenbank = datenbank;
   m_geladen = true;
   rs.Close();
 }
@@ -351,6 +357,9 @@ void ctrDruckerschacht::ZeileVerschieben(int Von, int Nach) {
   nach.DruckerlisteWeitere->setEditText(von.DruckerlisteWeitere->currentText());
   nach.SchachtlisteWeitere->setEditText(von.SchachtlisteWeitere->currentText());
   nach.blnLetzteZuerst->setChecked(von.blnLetzteZuerst->isChecked());
+  std::tie(nach.vonGetippt, nach.bisGetippt, nach.vonVorher, nach.bisVorher) =
+      std::tie(von.vonGetippt, von.bisGetippt, von.vonVorher, von.bisVorher);
+  von.vonGetippt = von.bisGetippt = false;
   von.VonExemplar->clear();
   von.BisExemplar->clear();
   for (QComboBox* liste : {von.Druckerliste, von.Schachtliste, von.SchachtlisteWeitere}) liste->setEditText(QString());
@@ -396,50 +405,71 @@ long ctrDruckerschacht::LetztesExemplar(int Zeile) const {
 }
 
 bool ctrDruckerschacht::ExemplarPruefen(int Zeile, QLineEdit* Box, const QString& Vorher) {
-  const ctrDruckerschacht::Zeile& z = zeile(Zeile);
+  ctrDruckerschacht::Zeile& z = zeile(Zeile);
+  const bool istVon = Box == z.VonExemplar;
+  bool& getippt = istVon ? z.vonGetippt : z.bisGetippt;
   const QString text = Box->text();
-  // Only what was typed is checked: a box merely passed through leaves stored ranges as they are.
-  if (text == Vorher) return true;
+  // A box merely passed through in a row not being typed leaves stored ranges as they are.
+  if (text == Vorher && !z.vonGetippt && !z.bisGetippt) return true;
   const QString bisVorher = z.BisExemplar->text();
-  QString fehler;
-  if (!text.trimmed().isEmpty() && !exemplar(text)) {
-    fehler = QStringLiteral("Die Exemplarangabe \"%1\" ist keine ganze Zahl von 1 bis %2.")
-                 .arg(text)
-                 .arg(kHoechstesExemplar);
-  } else {
-    const auto von = exemplar(z.VonExemplar->text());
-    const auto bis = exemplar(z.BisExemplar->text());
-    if (von && bis && *bis < *von) {
-      // A first copy typed beyond the last one takes the last one along.
-      if (Box == z.VonExemplar)
-        z.BisExemplar->setText(QString::number(*von));
-      else
-        fehler = QStringLiteral("Das letzte Exemplar (%1) liegt vor dem ersten (%2).").arg(*bis).arg(*von);
+  const bool warGetippt = getippt;
+  const auto zuruecknehmen = [&](const QString& fehler, const QString& titel) {
+    // Put back first: the message box takes the focus, and the box must not be checked twice.
+    // What goes back is the last thing typed: this box, or the row's other one when this one
+    // was left as it was.
+    if (text != Vorher) {
+      Box->setText(Vorher);
+      if (istVon) z.BisExemplar->setText(bisVorher);
+      getippt = warGetippt;
+    } else if (istVon) {
+      z.BisExemplar->setText(z.bisVorher);
+      z.bisGetippt = false;
+    } else {
+      z.VonExemplar->setText(z.vonVorher);
+      z.vonGetippt = false;
     }
+    ui::MsgBox(fehler + QStringLiteral("\nDie Eingabe wurde zurückgenommen."), ui::vbExclamation, titel);
+    return false;
+  };
+  const QString ungueltig = QStringLiteral("Ungültige Exemplarangabe");
+  if (text != Vorher && !text.trimmed().isEmpty() && !exemplar(text))
+    return zuruecknehmen(QStringLiteral("Die Exemplarangabe \"%1\" ist keine ganze Zahl von 1 bis %2.")
+                             .arg(text)
+                             .arg(kHoechstesExemplar),
+                         ungueltig);
+  const auto von = exemplar(z.VonExemplar->text());
+  if (const auto bis = exemplar(z.BisExemplar->text()); von && bis && *bis < *von) {
+    // A first copy typed beyond the last one takes the last one along.
+    if (!istVon)
+      return zuruecknehmen(QStringLiteral("Das letzte Exemplar (%1) liegt vor dem ersten (%2).").arg(*bis).arg(*von),
+                           ungueltig);
+    z.BisExemplar->setText(QString::number(*von));
   }
-  // Two ranges that share a copy would leave it to the row order which one prints it.
-  if (fehler.isEmpty() && exemplar(z.VonExemplar->text())) {
-    const long von = zahl(z.VonExemplar);
+
+  // The range is compared with the others once the clerk has typed both its copies (the last
+  // one may be left empty): a first copy alone is no range yet, whatever is typed next.
+  if (!getippt) (istVon ? z.vonVorher : z.bisVorher) = Vorher;
+  getippt = true;
+  if (!z.vonGetippt || !z.bisGetippt) return true;
+  if (von) {
+    // Two ranges that share a copy would leave it to the row order which one prints it.
+    const auto bereich = [this](int j) {
+      const QString bis = zeile(j).BisExemplar->text().trimmed();
+      return bis.isEmpty() ? QStringLiteral("ab %1").arg(zahl(zeile(j).VonExemplar))
+                           : QStringLiteral("%1 bis %2").arg(zahl(zeile(j).VonExemplar)).arg(bis);
+    };
     const long bis = LetztesExemplar(Zeile);
-    for (int j = 0; j < Zeilen() && fehler.isEmpty(); ++j) {
+    for (int j = 0; j < Zeilen(); ++j) {
       const long andereVon = exemplar(zeile(j).VonExemplar->text()).value_or(0);
-      if (j == Zeile || andereVon == 0) continue;
-      const long andereBis = LetztesExemplar(j);
-      if (von <= andereBis && andereVon <= bis)
-        fehler = QStringLiteral("Die Exemplare %1 bis %2 überschneiden sich mit den Exemplaren %3 bis %4 der %5. Zeile.")
-                     .arg(von)
-                     .arg(bis)
-                     .arg(andereVon)
-                     .arg(andereBis)
-                     .arg(j + 1);
+      if (j != Zeile && andereVon > 0 && *von <= LetztesExemplar(j) && andereVon <= bis)
+        return zuruecknehmen(QStringLiteral("Die Exemplare %1 überschneiden sich mit den Exemplaren %2 der %3. Zeile.")
+                                 .arg(bereich(Zeile), bereich(j))
+                                 .arg(j + 1),
+                             QStringLiteral("Exemplare überschneiden sich"));
     }
   }
-  if (fehler.isEmpty()) return true;
-  // Put back first: the message box takes the focus, and the box must not be checked twice.
-  Box->setText(Vorher);
-  if (Box != z.BisExemplar) z.BisExemplar->setText(bisVorher);
-  ui::MsgBox(fehler + QStringLiteral("\nDie Eingabe wurde zurückgenommen."), ui::vbExclamation);
-  return false;
+  z.vonGetippt = z.bisGetippt = false;
+  return true;
 }
 
 void ctrDruckerschacht::DruckerFokusErhalten(QComboBox* Liste) { m_druckerBeiFokus = Liste->currentText(); }
@@ -496,7 +526,7 @@ void ctrDruckerschacht::blnLetzteZuerstSetzen(int Zeile, bool Zuerst) { zeile(Ze
 
 void ctrDruckerschacht::SaveData() {
   if (!m_geladen) return;
-  RoutenErsetzen(FormularVerbindung(m_ConnectList), m_RechnerName, m_FormNummer, m_FormStatus,
+  RoutenErsetzen(m_datenbank.Verbindung(), m_RechnerName, m_FormNummer, m_FormStatus,
                  QStringLiteral(" AND VonExemplar>0"),
                  [this](data::Recordset& rs) {
                    for (int i = 0; i < Zeilen(); ++i) {
@@ -515,11 +545,11 @@ void ctrDruckerschacht::RouteSchreiben(data::Recordset& rs, int Zeile, bool Weit
   // otherwise reach the table as text that no copy matches.
   const long von = zahl(z.VonExemplar);
   const long bis = LetztesExemplar(Zeile);
-  // Further pages like the first are written with the first page's printer and tray, so the row
-  // says where they print to whoever reads it.
-  const bool erste = !Weitere || WieErsteSeite(Zeile);
-  const QString drucker = listenText(erste ? z.Druckerliste : z.DruckerlisteWeitere);
-  const QString schacht = listenText(erste ? z.Schachtliste : z.SchachtlisteWeitere);
+  // Further pages like the first name no printer: so they stay the first page's when that one
+  // changes, and a further-pages printer set to the first page's stays set.
+  const bool folgt = Weitere && WieErsteSeite(Zeile);
+  const QString drucker = folgt ? QStringLiteral("") : listenText(Weitere ? z.DruckerlisteWeitere : z.Druckerliste);
+  const QString schacht = folgt ? QStringLiteral("") : listenText(Weitere ? z.SchachtlisteWeitere : z.Schachtliste);
 
   rs.AddNew();
   setze(rs, QStringLiteral("FormStatus"), m_FormStatus);

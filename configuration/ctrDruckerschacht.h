@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+#include "configuration/modDruckerrouten.h"
+
 class QCheckBox;
 class QComboBox;
 class clsConnectionHandler;
@@ -39,7 +41,8 @@ class ctrDruckerschacht : public QWidget {
   // has no keys, so a following SaveData writes nothing.
   Q_INVOKABLE void LoadData(short FormStatus, short FormNummer, const QString& RechnerName);
   // Replaces the remembered form's routes of the remembered workstation by the panel's rows, in
-  // one transaction: rows of other forms and workstations and the archive printer row stay.
+  // one transaction, in the database they were loaded from, whatever the handler reaches now:
+  // rows of other forms and workstations and the archive printer row stay.
   // A row is written when its first copy is above 0 and it names a first-page printer. Nothing
   // happens before a LoadData. Errors reach the caller and leave the stored routes as they were.
   Q_INVOKABLE void SaveData();
@@ -93,6 +96,12 @@ class ctrDruckerschacht : public QWidget {
     QCheckBox* blnLetzteZuerst = nullptr;
     QLabel* SchachtLabel = nullptr;
     bool sichtbar = true;
+    // Copy boxes typed since the row's range was last compared with the others, and what they
+    // held before.
+    bool vonGetippt = false;
+    bool bisGetippt = false;
+    QString vonVorher;
+    QString bisVorher;
   };
 
   Zeile& zeile(int i);
@@ -108,10 +117,10 @@ class ctrDruckerschacht : public QWidget {
   // range's first copy, else 99.
   long LetztesExemplar(int Zeile) const;
   void ZeileVerschieben(int Von, int Nach);
-  // A copy box holds nothing or a whole number from 1 to 32767, a range's last copy is not
-  // before its first (a first copy typed beyond it takes it along), and no two ranges share a
-  // copy: anything else is refused with a message where it was typed, and the boxes get back
-  // what they held (`Vorher`).
+  // A copy box holds nothing or a whole number from 1 to 32767, and a range's last copy is not
+  // before its first (a first copy typed beyond it takes it along); once both copies of the row
+  // are typed, no two ranges may share a copy. Anything else is refused with a message naming
+  // what was typed, and the last thing typed is put back (`Vorher`: what the box held).
   bool ExemplarPruefen(int Zeile, QLineEdit* Box, const QString& Vorher);
   void DruckerFokusErhalten(QComboBox* Liste);
   void DruckerFokusVerloren(int Zeile, bool Weitere);
@@ -130,6 +139,7 @@ class ctrDruckerschacht : public QWidget {
   short m_FormStatus = 0;
   short m_FormNummer = 0;
   QString m_RechnerName;
+  Formulardatenbank m_datenbank;  // where the last LoadData read
   bool m_geladen = false;  // keys of a LoadData that completed
 };
 

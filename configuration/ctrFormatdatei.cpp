@@ -122,6 +122,8 @@ ctrFormatdatei::ctrFormatdatei(FormularFenster& fenster, QWidget* parent)
   connect(cmdSearchDeckblatt, &QPushButton::clicked, this,
           [this] { Aktion([this] { cmdSearchDeckblatt_Click(); }); });
   connect(m_cmdLLEdit, &QToolButton::clicked, this, [this] { Aktion([this] { cmdLLEdit_Click(); }); });
+  connect(m_strVorlagenName, &QLineEdit::textChanged, this,
+          [this](const QString& name) { emit VorlagenNameBearbeitet(m_intFormNummer, name); });
   m_strPDFDateiname->installEventFilter(this);
 }
 
@@ -131,7 +133,7 @@ void ctrFormatdatei::LoadData(data::Recordset& rs) {
   m_strFormatDatei->setText(SpaltenText(rs, QStringLiteral("Formatdatei")));
   m_strPDFDateiname->setText(SpaltenText(rs, QStringLiteral("PDFArchivDatei")));
   m_strDeckblattDatei->setText(SpaltenText(rs, QStringLiteral("DeckblattDatei")));
-  auto name = VorlagenNamen();
+  auto name = VorlagenNamen(rs);
   m_name = name->Eof() ? QString() : SpaltenText(*name, QStringLiteral("FormularText"));
   name->Close();
   m_strVorlagenName->setText(m_name);
@@ -144,12 +146,10 @@ void ctrFormatdatei::LoadData(data::Recordset& rs) {
   (art.isNull() || vb::CDbl(art) == 2 ? m_optListe : m_optEtikett)->setChecked(true);
 }
 
-std::shared_ptr<data::Recordset> ctrFormatdatei::VorlagenNamen() const {
-  const auto handler = m_fenster.ConnectList();
-  if (!handler) vb::raise(vb::ErrObjectNotSet);
+std::shared_ptr<data::Recordset> ctrFormatdatei::VorlagenNamen(const data::Recordset& vorlage) const {
   auto rs = std::make_shared<data::Recordset>();
   rs->Open(QStringLiteral("SELECT * FROM Auftrag_Formular_Vorlagen WHERE FormularNr=?"),
-           vb::Variant(handler->SQLGruppe_Connection(4)), data::adOpenDynamic, data::adLockOptimistic,
+           vb::Variant(vorlage.ActiveConnection()), data::adOpenDynamic, data::adLockOptimistic,
            data::adCmdUnspecified, {m_intFormNummer});
   return rs;
 }
@@ -157,7 +157,7 @@ std::shared_ptr<data::Recordset> ctrFormatdatei::VorlagenNamen() const {
 void ctrFormatdatei::SaveData(data::Recordset& rs) {
   // The template's name has a table of its own, written only when it was changed.
   if (m_intFormNummer > 0 && m_strVorlagenName->text() != m_name) {
-    auto name = VorlagenNamen();
+    auto name = VorlagenNamen(rs);
     if (name->Eof()) {
       name->AddNew();
       name->Fields(vb::Variant("FormularNr"))->let_Value(vb::Variant(m_intFormNummer));

@@ -42,6 +42,10 @@ class ctrFormatdatei : public QWidget {
   // there yet is made (after asking, when it was typed) from the form's default template.
   void cmdLLEdit_Click();
 
+ signals:
+  // The name box holds a new text, typed or loaded; it is stored when the template is saved.
+  void VorlagenNameBearbeitet(std::int16_t FormNummer, const QString& Name);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -52,8 +56,9 @@ class ctrFormatdatei : public QWidget {
   QString Standardvorlage() const;
   // Sees to it that the template file exists (see cmdLLEdit_Click); false when it does not.
   bool VorlagendateiBereitstellen();
-  // The name row of the loaded template number, open for writing.
-  std::shared_ptr<data::Recordset> VorlagenNamen() const;
+  // The name row of the loaded template number, open for writing, in the database of the
+  // template's row `vorlage`.
+  std::shared_ptr<data::Recordset> VorlagenNamen(const data::Recordset& vorlage) const;
 
   FormularFenster& m_fenster;
   QLineEdit* m_strVorlagenName;

@@ -138,6 +138,8 @@ frmDruckFormulare::frmDruckFormulare(QWidget* parent) : QMainWindow(parent) {
   flaeche->setWidget(panels);
   rechts->addWidget(flaeche, 1);
 
+  // A name typed for the template shows in the tree and the heading at once.
+  connect(m_ctrFormatdatei, &ctrFormatdatei::VorlagenNameBearbeitet, this, &frmDruckFormulare::VorlagenNamenZeigen);
   connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
     if (item) Ausfuehren([&] { KnotenGewaehlt(item); });
   });
@@ -244,25 +246,43 @@ void frmDruckFormulare::PanelsAnlegen() {
 }
 
 void frmDruckFormulare::set_ConnectList(std::shared_ptr<clsConnectionHandler> handler) {
-  // The panels hold the open node's values of the old handler's database: they are saved there,
-  // and the node is left, before the window works on another database (the next node change
-  // would write them into the new one). A template copied there is no source here. A save that
-  // fails keeps the old handler and the user's input, and the error goes to the caller.
-  if (handler != m_ConnectList) {
-    if (MussSpeichern()) WerteSpeichern();
-    intQuellFormStatus = 0;
-    intQuellFormNummer = 0;
-    intFormNummer = 0;
-    intFormStatus = 0;
-    intMahnstufe = 0;
-    strKnotenArt.clear();
-    strGlobalLokal.clear();
-    m_zeileGeladen = false;
-    m_aktuellerKnoten = nullptr;
-  }
+  // The same handler object may have been pointed at another database (a client switch): what
+  // counts is the database it reaches.
+  if (handler != m_ConnectList || m_datenbank.andereAls(handler)) DatenbankVerlassen();
   m_ConnectList = std::move(handler);
   Druckerwahl->set_ConnectList(m_ConnectList);
   m_ctrArchivierungsDrucker->set_ConnectList(m_ConnectList);
+}
+
+void frmDruckFormulare::DatenbankVerlassen() {
+  // The host that opened the window works on another database now: the window goes with it even
+  // when the open node cannot be saved, and says so.
+  if (MussSpeichern()) {
+    try {
+      WerteSpeichern();
+    } catch (...) {
+      const vb::VbError e = vb::toVbError(std::current_exception());
+      ui::MsgBox(QStringLiteral("Die Änderungen an „%1“ konnten nicht in der Datenbank '%2' gespeichert werden: %3")
+                     .arg(strInfo->text(), m_knotenDatenbank.Name(), e.description()),
+                 ui::vbExclamation, QStringLiteral("Änderungen nicht gespeichert"));
+    }
+  }
+  // Nothing of the old database may be shown, saved or pasted from once the window shows another.
+  intQuellFormStatus = 0;
+  intQuellFormNummer = 0;
+  intFormNummer = 0;
+  intFormStatus = 0;
+  intMahnstufe = 0;
+  strKnotenArt.clear();
+  strGlobalLokal.clear();
+  m_zeileGeladen = false;
+  m_knotenDatenbank = {};
+  m_datenbank = {};
+  BaumLeeren();
+  strInfo->clear();
+  strHinweis->hide();
+  if (QWidget* panel = SichtbaresPanel()) panel->hide();
+  MenuesFuerKnoten(QString(), {});
 }
 
 void frmDruckFormulare::set_CurTextControl(QLineEdit* feld) { objMenuHandler->setTextFeld(feld); }
@@ -295,17 +315,22 @@ QTreeWidgetItem* frmDruckFormulare::KnotenHinzufuegen(QTreeWidgetItem* parent, c
   return item;
 }
 
-void frmDruckFormulare::BaumLaden() {
-  DebugOutput(QStringLiteral("->BaumLaden"));
+void frmDruckFormulare::BaumLeeren() {
   {
     const QSignalBlocker still(m_tree);
     m_tree->clear();
   }
   m_knoten.clear();
   m_aktuellerKnoten = nullptr;
+}
+
+void frmDruckFormulare::BaumLaden() {
+  DebugOutput(QStringLiteral("->BaumLaden"));
+  BaumLeeren();
   QStringList ordner;
-  if (!m_ConnectList) vb::raise(vb::ErrObjectNotSet);
-  const auto verbindung = vb::Variant(m_ConnectList->SQLGruppe_Connection(4));
+  m_datenbank = {};
+  m_datenbank = Formulardatenbank(m_ConnectList);
+  const auto verbindung = vb::Variant(m_datenbank.Verbindung());
   data::Recordset typen;
   typen.Open(QStringLiteral("SELECT * FROM Druck_Formulartypen ORDER BY FormTypID"), verbindung, data::adOpenDynamic,
              data::adLockOptimistic);
@@ -340,6 +365,20 @@ void frmDruckFormulare::BaumLaden() {
   }
   typen.Close();
   DebugOutput(QStringLiteral("BaumLaden ->"));
+}
+
+bool frmDruckFormulare::VorlagenLesen() {
+  try {
+    BaumLaden();
+    return true;
+  } catch (...) {
+    const vb::VbError e = vb::toVbError(std::current_exception());
+    BaumLeeren();
+    const QString datenbank = m_datenbank ? QStringLiteral(" der Datenbank '%1'").arg(m_datenbank.Name()) : QString();
+    ui::MsgBox(QStringLiteral("Die Vorlagen%1 können nicht gelesen werden: %2").arg(datenbank, e.description()),
+               ui::vbCritical, QStringLiteral("Vorlagen nicht gelesen"));
+    return false;
+  }
 }
 
 void frmDruckFormulare::VorlageHinzufuegen(QTreeWidgetItem* formtyp, int FormTypID, const data::Recordset& vorlage) {
@@ -457,9 +496,7 @@ void frmDruckFormulare::KnotenGewaehlt(QTreeWidgetItem* item) {
   m_aktuellerKnoten = item;
   MenuesFuerKnoten(key, k);
 
-  QString pfad;
-  for (QTreeWidgetItem* n = item; n; n = n->parent()) pfad = n->text(0) + QStringLiteral(" - ") + pfad;
-  strInfo->setText(pfad.left(pfad.size() - 3));
+  PfadZeigen();
 
   intFormNummer = k.FormNummer;
   intFormStatus = k.FormStatus;
@@ -509,10 +546,25 @@ void frmDruckFormulare::VorlagenNamenZeigen(std::int16_t FormNummer, const QStri
     if (key.size() == 9 && beginntMit(key, QLatin1Char('F')) && key.mid(5).compare(nummer, Qt::CaseInsensitive) == 0)
       knoten->setText(0, text);
   }
+  PfadZeigen();
+}
+
+void frmDruckFormulare::PfadZeigen() {
+  QString pfad;
+  for (QTreeWidgetItem* n = m_aktuellerKnoten; n; n = n->parent()) pfad = n->text(0) + QStringLiteral(" - ") + pfad;
+  strInfo->setText(pfad.left(pfad.size() - 3));
 }
 
 void frmDruckFormulare::Ausfuehren(const std::function<void()>& aktion) {
   try {
+    if (m_datenbank.andereAls(m_ConnectList)) {
+      const QTreeWidgetItem* gewaehlt = m_tree->currentItem();
+      const QString key = gewaehlt ? gewaehlt->data(0, kSchluessel).toString() : QString();
+      DatenbankVerlassen();
+      if (VorlagenLesen())
+        if (QTreeWidgetItem* item = Knoten(key)) KnotenGewaehlt(item);
+      return;
+    }
     aktion();
   } catch (...) {
     FehlerZeigen(vb::toVbError(std::current_exception()));

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "configuration/FormularFenster.h"
+#include "configuration/modDruckerrouten.h"
 
 class QAction;
 class QLabel;
@@ -64,11 +65,17 @@ class frmDruckFormulare : public QMainWindow, public FormularFenster {
   // node, expanded, for VorlageNr 0) and handles it as a click. A node not in the tree raises
   // 35601; leaving a node whose save fails raises that error, and the old node stays.
   void SetNode(std::int16_t FormStatus, std::int16_t VorlageNr);
-  // Builds the tree anew from Druck_Formulartypen and the templates of ConnectList's group 4. A
-  // failing statement ends the filling there and raises.
+  // Builds the tree anew from Druck_Formulartypen and the templates of ConnectList's group 4,
+  // which becomes the database the window shows. A failing statement ends the filling there and
+  // raises.
   void BaumLaden();
+  // BaumLaden, and a database that cannot be read is told (the tree then stays empty, nothing of
+  // the database shown before is left); false then.
+  bool VorlagenLesen();
   // The host's handler; the window and its panels work on its groups alone, whatever handler
-  // another host sets engine-wide meanwhile.
+  // another host sets engine-wide meanwhile. Another handler, or this one now reaching another
+  // database, makes the window leave the database it shows: the open node is saved where it was
+  // read (a save that fails is told), and no node, panel or copied template of it stays.
   std::shared_ptr<clsConnectionHandler> ConnectList() const override { return m_ConnectList; }
   void set_ConnectList(std::shared_ptr<clsConnectionHandler> handler);
 
@@ -88,6 +95,7 @@ class frmDruckFormulare : public QMainWindow, public FormularFenster {
   QTreeWidgetItem* KnotenHinzufuegen(QTreeWidgetItem* parent, const QString& key, const QString& text,
                                      const QString& bild);
   void VorlageHinzufuegen(QTreeWidgetItem* formtyp, int FormTypID, const data::Recordset& vorlage);
+  void BaumLeeren();
 
   // The node-click handling. When the node being left cannot be saved, the error is raised, that
   // node stays selected and nothing of the new one is loaded.
@@ -102,20 +110,26 @@ class frmDruckFormulare : public QMainWindow, public FormularFenster {
   void MenuesFuerKnoten(const QString& key, const Knotenschluessel& k);
   // What a node without a panel says instead: what to select below it, or how to make a template.
   QString Hinweis(const QTreeWidgetItem* item) const;
-  // Shows a template number's (new) name on the template nodes of every form.
+  // Shows a template number's (new) name on the template nodes of every form, and the path of
+  // the current node.
   void VorlagenNamenZeigen(std::int16_t FormNummer, const QString& Name);
+  void PfadZeigen();
+  // See set_ConnectList.
+  void DatenbankVerlassen();
 
   bool MussSpeichern() const;
   void WerteLaden();
   void WerteSpeichern();
   bool IstMahnstufe() const;
-  std::shared_ptr<data::Recordset> FormularZeile(bool mahnung) const;
+  std::shared_ptr<data::Recordset> FormularZeile(bool mahnung, const Formulardatenbank& datenbank) const;
 
   void VorlageAnlegen(std::int16_t BerichtArt);
   void VorlageLoeschen();
   void Kopieren();
   void Einfuegen();
-  // Runs a menu or tree action; an error is shown to the user instead of ending the event.
+  // Runs a menu or tree action; an error is shown to the user instead of ending the event. When
+  // the handler reaches another database than the window shows, the window shows that one
+  // instead (on the node of the same key, where there is one) and the action is not run.
   void Ausfuehren(const std::function<void()>& aktion);
   void FehlerZeigen(const vb::VbError& e);
 
@@ -132,6 +146,8 @@ class frmDruckFormulare : public QMainWindow, public FormularFenster {
   bool m_zeileGeladen = false;
   std::shared_ptr<clsMenuHandler> objMenuHandler;
   std::shared_ptr<clsConnectionHandler> m_ConnectList;
+  Formulardatenbank m_datenbank;        // the database the tree was read from
+  Formulardatenbank m_knotenDatenbank;  // where the open node's values were read
 
   QTreeWidget* m_tree = nullptr;
   QHash<QString, QTreeWidgetItem*> m_knoten;  // by key in lower case: keys compare without case

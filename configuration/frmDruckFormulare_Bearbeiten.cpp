@@ -42,8 +42,7 @@ bool frmDruckFormulare::IstMahnstufe() const {
          vb::Val(strKnotenArt.right(1)) > 0;
 }
 
-std::shared_ptr<data::Recordset> frmDruckFormulare::FormularZeile(bool mahnung) const {
-  if (!m_ConnectList) vb::raise(vb::ErrObjectNotSet);
+std::shared_ptr<data::Recordset> frmDruckFormulare::FormularZeile(bool mahnung, const Formulardatenbank& datenbank) const {
   QString sql = mahnung ? QStringLiteral("SELECT * FROM Auftrag_Formular_Mahnung WHERE FormNummer=?")
                         : QStringLiteral("SELECT * FROM Auftrag_Formular_Neu WHERE FormNummer=?");
   sql += QStringLiteral(" AND FormStatus=?");
@@ -53,20 +52,22 @@ std::shared_ptr<data::Recordset> frmDruckFormulare::FormularZeile(bool mahnung) 
     werte.push_back(intMahnstufe);
   }
   auto rs = std::make_shared<data::Recordset>();
-  rs->Open(sql, vb::Variant(m_ConnectList->SQLGruppe_Connection(4)), data::adOpenDynamic, data::adLockOptimistic,
+  rs->Open(sql, vb::Variant(datenbank.Verbindung()), data::adOpenDynamic, data::adLockOptimistic,
            data::adCmdUnspecified, werte);
   return rs;
 }
 
 void frmDruckFormulare::WerteLaden() {
+  // The node is saved where it is read, whatever database the handler reaches by then.
+  m_knotenDatenbank = m_datenbank;
   if (IstMahnstufe()) {
-    auto rs = FormularZeile(true);
+    auto rs = FormularZeile(true, m_knotenDatenbank);
     m_ctrMahnVorSchluss->LoadData(*rs);
     m_zeileGeladen = true;
     rs->Close();
     return;
   }
-  auto rs = FormularZeile(false);
+  auto rs = FormularZeile(false, m_knotenDatenbank);
   if (!rs->Eof()) {
     m_ctrFormatdatei->LoadData(*rs);
     ctrTexte1->LoadData(*rs);
@@ -92,7 +93,7 @@ void frmDruckFormulare::WerteLaden() {
 void frmDruckFormulare::WerteSpeichern() {
   if (!m_zeileGeladen) return;
   if (IstMahnstufe()) {
-    auto rs = FormularZeile(true);
+    auto rs = FormularZeile(true, m_knotenDatenbank);
     if (rs->Eof()) {
       rs->AddNew();
       setzen(*rs, QStringLiteral("FormNummer"), intFormNummer);
@@ -104,7 +105,7 @@ void frmDruckFormulare::WerteSpeichern() {
     rs->Close();
     return;
   }
-  auto rs = FormularZeile(false);
+  auto rs = FormularZeile(false, m_knotenDatenbank);
   if (rs->Eof()) {
     rs->AddNew();
     setzen(*rs, QStringLiteral("FormNummer"), intFormNummer);

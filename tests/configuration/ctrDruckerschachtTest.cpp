@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 
 #include "configuration/ctrDruckerschacht.h"
 #include "engine/clsDruckerSchacht.h"
@@ -16,6 +17,7 @@
 #include "tests/support/CupsDruckweg.h"
 #include "tests/support/PrivateCupsd.h"
 #include "tests/support/RequireTool.h"
+#include "tests/support/Xvfb.h"
 
 // Texts in failure messages as text.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -98,7 +100,7 @@ TEST_F(ctrDruckerschachtTest, StoredRangesFillTheRowsAndOneEmptyRowShowsBelow) {
   EXPECT_EQ(eintraege(panel->SchachtlisteWeitere(0)), (QStringList{"Standard", "Fach 1", "Fach 2", "Fach 3"}));
   EXPECT_EQ(panel->VonExemplar(1)->text(), QStringLiteral("2"));
   EXPECT_EQ(panel->BisExemplar(1)->text(), QStringLiteral("99"));
-  EXPECT_EQ(panel->DruckerlisteWeitere(1)->currentText(), QStringLiteral("wie 1. Seite"));  // Etiketten, Fach 1 again
+  EXPECT_EQ(panel->DruckerlisteWeitere(1)->currentText(), QStringLiteral("Etiketten"));  // set so, though like page 1
   EXPECT_EQ(eintraege(panel->Schachtliste(1)), (QStringList{"Standard", "Rolle"}));
   EXPECT_TRUE(panel->ZeileSichtbar(2));
   EXPECT_TRUE(panel->VonExemplar(2)->text().isEmpty());
@@ -122,7 +124,7 @@ TEST_F(ctrDruckerschachtTest, SavedRowsFollowTheCopyAndTrayRules) {
   panel->DruckerlisteWaehlen(1, QStringLiteral("Standard"));
   panel->DruckerlisteWeitereWaehlen(1, QStringLiteral("Standard"));
   EXPECT_EQ(panel->SchachtlisteWeitere(1)->currentText(), QStringLiteral("Standard"));
-  // No tray is tray 0; further pages like the first are written as the first.
+  // No tray is tray 0; further pages like the first name no printer.
   EXPECT_EQ(panel->DruckerlisteWeitere(2)->currentText(), QStringLiteral("wie 1. Seite"));
   panel->VonExemplarEingeben(2, QStringLiteral("5"));
   panel->DruckerlisteWaehlen(2, QStringLiteral("Etiketten"));
@@ -133,7 +135,7 @@ TEST_F(ctrDruckerschachtTest, SavedRowsFollowTheCopyAndTrayRules) {
                                 QStringLiteral("3|4|1|1|Standard|Standard|0|Falsch"),
                                 QStringLiteral("3|4|2|99999|Standard|Standard|0|Falsch"),
                                 QStringLiteral("5|99|1|1|Etiketten||0|Falsch"),
-                                QStringLiteral("5|99|2|99999|Etiketten||0|Falsch")};
+                                QStringLiteral("5|99|2|99999|||NULL|Falsch")};
   const QString archiv = QStringLiteral("-1|-1|1|32000|Archiv||0|Falsch");
   EXPECT_EQ(routen(kPC), QStringList{archiv} + erwartet);
 
@@ -177,59 +179,94 @@ TEST_F(ctrDruckerschachtTest, CopyRangesAreRefusedWhereTheyAreTyped) {
   EXPECT_EQ(panel->BisExemplar(0)->text(), QString());
   EXPECT_TRUE(dialogs->messageBoxes().last().text.contains(QStringLiteral("\"x\" ist keine ganze Zahl")));
   panel->SaveData();
-  EXPECT_EQ(routen(kPC), (QStringList{"4|99|1|1|Laser||0|Falsch", "4|99|2|99999|Laser||0|Falsch"}));
+  EXPECT_EQ(routen(kPC), (QStringList{"4|99|1|1|Laser||0|Falsch", "4|99|2|99999|||NULL|Falsch"}));
 }
 
-// Two ranges that share a copy are refused where the second is typed. A range left open ends
-// before the next higher range, wherever that one's row stands, and never before its own start.
+// Two ranges that share a copy are refused once both copies of the second are typed (the last one
+// may be left empty). A range left open ends before the next higher range, wherever that one's row
+// stands, and never before its own start.
 TEST_F(ctrDruckerschachtTest, OverlappingRangesAreRefused) {
   panel->LoadData(kStatus, kNummer, kPC);
   for (int i : {0, 1, 2}) panel->DruckerlisteWaehlen(i, QStringLiteral("Laser"));
   const struct { int zeile; bool bis; const char* text; bool angenommen; } schritte[] = {
       {0, false, "2", true}, {0, true, "99", true}, {1, true, "60", true}, {1, false, "50", false},
-      {0, true, "49", true}, {1, false, "50", true}, {2, false, "55", false},  // inside 50-60, open to the end
+      {0, true, "49", true}, {1, false, "50", true}, {2, false, "55", true}, {2, true, "", false},  // in 50-60
       {0, true, "", true},   {0, false, "70", true}, {2, false, "120", true}};  // 70 up to 119, behind 50-60
   for (const auto& f : schritte) {
     const auto vorher = dialogs->messageBoxes().size();
     f.bis ? panel->BisExemplarEingeben(f.zeile, f.text) : panel->VonExemplarEingeben(f.zeile, f.text);
-    EXPECT_EQ((f.bis ? panel->BisExemplar(f.zeile) : panel->VonExemplar(f.zeile))->text() == f.text, f.angenommen) << f.text;
+    if (*f.text) EXPECT_EQ((f.bis ? panel->BisExemplar(f.zeile) : panel->VonExemplar(f.zeile))->text() == f.text, f.angenommen) << f.text;
     EXPECT_EQ(dialogs->messageBoxes().size(), vorher + (f.angenommen ? 0 : 1)) << f.text;
   }
   EXPECT_TRUE(dialogs->messageBoxes().value(0).text.startsWith(
       QStringLiteral("Die Exemplare 50 bis 60 überschneiden sich mit den Exemplaren 2 bis 99 der 1. Zeile.")));
+  EXPECT_TRUE(dialogs->messageBoxes().value(1).text.startsWith(
+      QStringLiteral("Die Exemplare ab 55 überschneiden sich mit den Exemplaren 50 bis 60 der 2. Zeile.")));
   panel->SaveData();
   EXPECT_EQ(routen(kPC).filter(QStringLiteral("|1|1|Laser")),
             (QStringList{"50|60|1|1|Laser||0|Falsch", "70|119|1|1|Laser||0|Falsch", "120|120|1|1|Laser||0|Falsch"}));
 }
 
-// Further pages that print where the first page prints show "wie 1. Seite" in every row, also a
-// new form's stored range (both pages "Standard"): choosing another printer for the first page then
-// takes the further pages along. "Standard" stays on offer in every tray list.
+// Further pages never set on their own show "wie 1. Seite" in every row, also a new form's stored
+// range (both pages "Standard"): choosing another printer for the first page then takes the further
+// pages along. Further pages set to the first page's printer and tray keep them when the first
+// page's tray changes. "Standard" stays on offer in every tray list.
 TEST_F(ctrDruckerschachtTest, FurtherPagesShowWhereTheyPrint) {
   katalog->setDefaultPrinter(QStringLiteral("Etiketten"));
   for (int seite : {1, 2})  // as a new template stores its routes
     db.addRoute(kGlobal, kStatus, kNummer, 1, 9, seite, seite == 1 ? 1 : 9999, "'Standard'", 0, "'Standard'");
-  bereich(kGlobal, kNummer, 10, 99, QStringLiteral("Laser"), 1, 2);
+  bereich(kGlobal, kNummer, 10, 99, QStringLiteral("Laser"), 1, 1);
   panel->LoadData(kStatus, kNummer, kGlobal);
   for (int i : {0, 1, 2})
     EXPECT_EQ(panel->DruckerlisteWeitere(i)->currentText(), (QStringList{"wie 1. Seite", "Laser", "wie 1. Seite"})[i]);
   EXPECT_FALSE(panel->SchachtlisteWeitere(0)->isEnabled());
   panel->DruckerlisteWaehlen(0, QStringLiteral("Laser"));
   EXPECT_EQ(eintraege(panel->Schachtliste(0)), (QStringList{"Standard", "Fach 1", "Fach 2", "Fach 3"}));
-  panel->SchachtlisteWaehlen(0, QStringLiteral("Fach 2"));
+  for (int i : {0, 1}) panel->SchachtlisteWaehlen(i, QStringLiteral("Fach 2"));
   panel->SaveData();
+  EXPECT_EQ(routen(kGlobal).mid(2), (QStringList{"10|99|1|1|Laser|Fach 2|2|Falsch", "10|99|2|99999|Laser|Fach 1|1|Falsch"}));
   clsDruckerSchacht engine;
   engine.LoadDruckForm(QStringLiteral("ANDERER"), kNummer, kStatus);
-  EXPECT_EQ(engine.Drucker(1, 2), QStringLiteral("Laser"));
-  EXPECT_EQ(engine.SchachtNr(1, 2), 2);
+  EXPECT_TRUE(engine.OhneDrucker(1, 2));  // printed like the first page
+  EXPECT_EQ(engine.Drucker(1, 1), QStringLiteral("Laser"));
+  EXPECT_EQ(engine.SchachtNr(1, 1), 2);
 
   // The printer's own tray chosen again after another: tray 0, on both pages.
   panel->LoadData(kStatus, kNummer, kGlobal);
   panel->SchachtlisteWaehlen(0, QStringLiteral("Standard"));
   panel->SaveData();
   EXPECT_EQ(routen(kGlobal).mid(0, 2),
-            (QStringList{"1|9|1|1|Laser|Standard|0|Falsch", "1|9|2|99999|Laser|Standard|0|Falsch"}));
+            (QStringList{"1|9|1|1|Laser|Standard|0|Falsch", "1|9|2|99999|||NULL|Falsch"}));
   EXPECT_TRUE(dialogs->messageBoxes().isEmpty());
+}
+
+// The clerk types a second range by the keyboard, first copy then last: a first copy alone is no
+// range yet; once both are typed the range is compared with the others, and an overlap is told
+// with what was typed, in a box that says what it is about.
+TEST_F(ctrDruckerschachtTest, ACopyRangeIsCheckedOnceBothItsCopiesAreTyped) {
+  SKRIVANT_UNDER_XVFB({});
+  bereich(kPC, kNummer, 1, 99, QStringLiteral("Laser"), 1, 1);
+  panel->LoadData(kStatus, kNummer, kPC);
+  panel->show();
+  panel->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+  const auto tippen = [](QLineEdit* box, const char* text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QString::fromUtf8(text));
+    QTest::keyClick(box, Qt::Key_Tab);
+  };
+  tippen(panel->VonExemplar(1), "2");
+  EXPECT_TRUE(panel->BisExemplar(1)->hasFocus() && dialogs->messageBoxes().isEmpty());
+  tippen(panel->BisExemplar(1), "5");
+  ASSERT_EQ(dialogs->messageBoxes().size(), 1);
+  EXPECT_EQ(dialogs->messageBoxes()[0].title + u'|' + dialogs->messageBoxes()[0].text,
+            QStringLiteral("Exemplare überschneiden sich|Die Exemplare 2 bis 5 überschneiden sich mit den Exemplaren "
+                           "1 bis 99 der 1. Zeile.\nDie Eingabe wurde zurückgenommen."));
+  tippen(panel->BisExemplar(0), "1");
+  tippen(panel->BisExemplar(1), "5");
+  EXPECT_EQ(dialogs->messageBoxes().size(), 1);
+  EXPECT_EQ(panel->VonExemplar(1)->text() + panel->BisExemplar(1)->text(), QStringLiteral("25"));
 }
 
 TEST_F(ctrDruckerschachtTest, PrinterChoicesFillTheTraysAndRowsCloseUp) {

@@ -42,7 +42,50 @@ class frmDruckFormulareTest : public VorlagenFixture {
     for (const short gruppe : {short(4), short(6)}) handler->set_SQLGruppe_Connection(gruppe, vb::Variant(b));
     return handler;
   }
-  std::shared_ptr<data::Connection> b;
+  // Host A's and host B's rows of form 3/1 (routes of this workstation, a printer for both pages;
+  // heading and file; the template's name), kept in vorherA and vorherB.
+  void zweiDatenbanken() {
+    sql(QStringLiteral("INSERT INTO Auftrag_Formular_Druckerschacht_Neu (FormStatus, FormNummer, RechnerName, "
+                       "VonExemplar, BisExemplar, VonSeite, BisSeite, Drucker, SchachtText, LetzteSeiteZuerst) VALUES "
+                       "(3, 1, '%1', 1, 99, 1, 1, 'Drucker-A', '', 0), (3, 1, '%1', 1, 99, 2, 99999, 'Drucker-A', '', 0)")
+            .arg(GetRechnerName()));
+    sql("UPDATE Auftrag_Formular_Neu SET ÜberschriftText='Ueberschrift-A', Formatdatei='A.lst'");
+    sql("UPDATE Auftrag_Formular_Vorlagen SET FormularText='Vorlage-A'");
+    a = handler->SQLGruppe_Connection(4);
+    handlerB = zweiterHost();
+    for (const char* aenderung : {"UPDATE Auftrag_Formular_Druckerschacht_Neu SET Drucker='Drucker-B'",
+                                 "UPDATE Auftrag_Formular_Neu SET ÜberschriftText='Ueberschrift-B', Formatdatei='B.lst'",
+                                 "UPDATE Auftrag_Formular_Vorlagen SET FormularText='Vorlage-B'"})
+      b->Execute(QString::fromUtf8(aenderung));
+    vorherA = stand(*a);
+    vorherB = stand(*b);
+  }
+  static QStringList stand(data::Connection& con) {
+    return enginetest::zeilen(con, QStringLiteral(
+        "SELECT FormStatus, FormNummer, RechnerName, VonExemplar, BisExemplar, VonSeite, BisSeite, Drucker, SchachtNr, SchachtText, "
+        "LetzteSeiteZuerst FROM Auftrag_Formular_Druckerschacht_Neu UNION ALL SELECT FormStatus, FormNummer, ÜberschriftText, "
+        "Formatdatei, AnzahlKopien, Kopftext, Absender, 0, 0, 0, 0 FROM Auftrag_Formular_Neu UNION ALL SELECT FormularNr, "
+        "FormularText, 0, 0, 0, 0, 0, 0, 0, 0, 0 FROM Auftrag_Formular_Vorlagen ORDER BY 1, 2, 3, 4, 6"));
+  }
+  // Host B's Application opens the window on B.
+  void oeffnenB() {
+    appB = std::make_shared<Application>();
+    rufe(*appB, "ConnectList", {vb::Variant(handlerB)}, automation::CallKind::Set);
+    rufe(*appB, "FormularGestaltung", {std::int16_t(3), std::int16_t(1)});
+  }
+  // B's user changes the heading and closes the window: each database is as it was but for that.
+  void ueberschriftBAendernUndSchliessen() {
+    waehle("F0003V001T");
+    EXPECT_EQ(feld("ctrTexte1", "Ueberschrift").text(), QStringLiteral("Ueberschrift-B"));
+    feld("ctrTexte1", "Ueberschrift").setText(QStringLiteral("Ueberschrift-B2"));
+    schliessen();
+    EXPECT_EQ(stand(*a), vorherA);
+    EXPECT_EQ(stand(*b), QStringList(vorherB).replaceInStrings(QStringLiteral("Ueberschrift-B|"), QStringLiteral("Ueberschrift-B2|")));
+  }
+  std::shared_ptr<data::Connection> a, b;
+  std::shared_ptr<clsConnectionHandler> handlerB;
+  std::shared_ptr<Application> appB;
+  QStringList vorherA, vorherB;
 };
 
 }  // namespace
@@ -346,6 +389,7 @@ TEST_F(frmDruckFormulareTest, TheWindowWorksOnItsOwnDatabaseWhateverAnotherHostS
   QLineEdit& name = feld("ctrFormatdatei", "strVorlagenName");
   EXPECT_EQ(name.text(), QStringLiteral("2.Vorlage"));
   name.setText(QStringLiteral("Briefpapier/Logo"));
+  EXPECT_EQ(info(), QStringLiteral("Rechnung - Briefpapier/Logo - Formatdatei"));  // at once
   const QString formulare = host.datenverzeichnis() + QStringLiteral("FORMULAR/");
   dialogs->answerFile(formulare + QStringLiteral("Rechnung2"));
   bool entwurf = false, falzstriche = false;
@@ -380,32 +424,11 @@ TEST_F(frmDruckFormulareTest, TheWindowWorksOnItsOwnDatabaseWhateverAnotherHostS
 // Host A's user only looks at the texts and the routes, then host B opens the window on its own
 // database: neither database gets the other's values, each keeps what its own user saved.
 TEST_F(frmDruckFormulareTest, SecondHostOpeningItLeavesEachDatabaseItsOwn) {
-  sql(QStringLiteral("INSERT INTO Auftrag_Formular_Druckerschacht_Neu (FormStatus, FormNummer, RechnerName, VonExemplar, "
-                     "BisExemplar, VonSeite, BisSeite, Drucker) VALUES (3, 1, '%1', 1, 99, 1, 99999, 'Drucker-A')")
-          .arg(GetRechnerName()));
-  sql("UPDATE Auftrag_Formular_Neu SET ÜberschriftText='Ueberschrift-A', Formatdatei='A.lst'");
-  const auto handlerB = zweiterHost();
-  b->Execute(QStringLiteral("UPDATE Auftrag_Formular_Druckerschacht_Neu SET Drucker='Drucker-B'"));
-  b->Execute(QStringLiteral("UPDATE Auftrag_Formular_Neu SET ÜberschriftText='Ueberschrift-B', Formatdatei='B.lst'"));
-  const QString werte = QStringLiteral("SELECT Drucker FROM Auftrag_Formular_Druckerschacht_Neu "
-                                       "UNION ALL SELECT ÜberschriftText || '|' || Formatdatei FROM Auftrag_Formular_Neu");
-  const QStringList werteB = enginetest::zeilen(*b, werte);
-
-  // What A's database holds once its user has looked at both nodes (leaving one saves it).
+  zweiDatenbanken();
   oeffnen(3, 1);
   for (const char* knoten : {"F0003V001DL", "F0003V001T", "F0003V001DL"}) waehle(knoten);
-  const QStringList werteA = zeilen(werte);
-  const auto appB = std::make_shared<Application>();
-  rufe(*appB, "ConnectList", {vb::Variant(handlerB)}, automation::CallKind::Set);
-  rufe(*appB, "FormularGestaltung", {std::int16_t(3), std::int16_t(1)});
-
-  // B's user changes the heading and closes the window: only B's database has it.
-  waehle("F0003V001T");
-  EXPECT_EQ(feld("ctrTexte1", "Ueberschrift").text(), QStringLiteral("Ueberschrift-B"));
-  feld("ctrTexte1", "Ueberschrift").setText(QStringLiteral("Ueberschrift-B2"));
-  schliessen();
-  EXPECT_EQ(enginetest::zeilen(*b, werte), QStringList(werteB).replaceInStrings(QStringLiteral("-B|"), QStringLiteral("-B2|")));
-  EXPECT_EQ(zeilen(werte), werteA);
+  oeffnenB();
+  ueberschriftBAendernUndSchliessen();
   EXPECT_TRUE(dialogs->messageBoxes().isEmpty()) << qPrintable(dialogs->messageBoxes().value(0).text);
 }
 
@@ -438,4 +461,52 @@ TEST_F(frmDruckFormulareTest, CaptionsShowWholeAndTheWindowKeepsItsSize) {
   }
   for (const char* beschriftung : {"LabelExemplarvon", "LabelExemplarbis", "LabelSchacht(0)", "Label4"})
     EXPECT_NE(f.findChild<QLabel*>(QString::fromUtf8(beschriftung)), nullptr) << beschriftung;
+}
+
+// The host keeps its handler and points groups 4 and 6 at another client's database (B, then one
+// without form tables, then B again): the window shows that database at the next click or open,
+// what cannot be read is told, and neither database gets the other's values.
+TEST_F(frmDruckFormulareTest, AHandlerPointedAtAnotherDatabaseReloadsTheWindow) {
+  zweiDatenbanken();
+  oeffnen(3, 1);
+  waehle("F0003V001DL");  // the user only looks
+  const QString leerDatei = log.dir().file(QStringLiteral("Leer.mdb"));
+  QFile(leerDatei).open(QIODevice::WriteOnly);
+  const auto leer = std::make_shared<data::Connection>();
+  leer->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + leerDatei);
+  const auto wechseln = [&](const std::shared_ptr<data::Connection>& datenbank, bool oeffnen) {
+    for (const short gruppe : {short(4), short(6)}) handler->set_SQLGruppe_Connection(gruppe, vb::Variant(datenbank));
+    if (oeffnen) rufe(*app, "FormularGestaltung", {std::int16_t(3), std::int16_t(1)});
+  };
+  wechseln(b, false);
+  waehle("F0003V001T");
+  EXPECT_EQ(feld("ctrTexte1", "Ueberschrift").text(), QStringLiteral("Ueberschrift-B"));
+  wechseln(leer, true);
+  const auto boxen = dialogs->messageBoxes();
+  ASSERT_EQ(boxen.size(), 1);
+  EXPECT_TRUE(boxen[0].text.startsWith(
+      QStringLiteral("Die Vorlagen der Datenbank '%1' können nicht gelesen werden: no such table").arg(leerDatei)));
+  EXPECT_EQ(fenster().AuswahlTree()->topLevelItemCount(), 0);
+  EXPECT_EQ(panel(), QString());
+  wechseln(b, true);
+  EXPECT_EQ(fenster().Knoten(QStringLiteral("F0003V001"))->text(0), QStringLiteral("Vorlage-B"));
+  ueberschriftBAendernUndSchliessen();
+}
+
+// Another program holds A's file while host B opens the window: A's open node cannot be saved,
+// which is told, and the window shows B all the same; B's user's change lands in B.
+TEST_F(frmDruckFormulareTest, ADatabaseHeldByAnotherProgramIsToldAndTheWindowShowsTheNewOne) {
+  zweiDatenbanken();
+  oeffnen(3, 1);
+  waehle("F0003V001T");
+  const auto sperre = std::make_shared<data::Connection>();
+  sperre->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + host.datenbank());
+  sperre->Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+  oeffnenB();
+  sperre->Close();
+  ASSERT_EQ(dialogs->messageBoxes().size(), 1);
+  EXPECT_EQ(dialogs->messageBoxes()[0].text, QStringLiteral("Die Änderungen an „Rechnung - Vorlage-A - Texte“ konnten nicht "
+                                                            "in der Datenbank '%1' gespeichert werden: database is locked")
+                                                 .arg(host.datenbank()));
+  ueberschriftBAendernUndSchliessen();
 }
