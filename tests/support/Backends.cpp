@@ -172,8 +172,9 @@ class Servers {
     owner.write(QByteArray::number(QCoreApplication::applicationPid()));
     owner.close();
     QFile::setPermissions(m_dir->path(), QFile::permissions(m_dir->path()) | QFile::ExeOther | QFile::ReadOther);
-    // The folders the servers write: their data, and sockets, pid file and MariaDB's log.
-    for (const char* folder : {"pg", "mariadb", "run"}) {
+    // The folders the servers write: their data, sockets, pid file and MariaDB's log, and MariaDB's
+    // temporary tables (in /tmp they would meet those of another test program's server).
+    for (const char* folder : {"pg", "mariadb", "run", "tmp"}) {
       const QByteArray p = QFile::encodeName(path(QString::fromLatin1(folder)));
       if (!QDir().mkpath(QString::fromLocal8Bit(p)) || (m_user && ::chown(p.constData(), m_user->first, m_user->second) != 0))
         return fail(QStringLiteral("cannot give the server user the folder ") + QString::fromLatin1(folder));
@@ -186,7 +187,7 @@ class Servers {
                 SIGKILL),
         process(QStringLiteral("mariadb-install-db"),
                 QStringLiteral("--no-defaults --datadir=%1/mariadb --auth-root-authentication-method=normal "
-                               "--skip-test-db --skip-name-resolve --innodb-flush-log-at-trx-commit=0"),
+                               "--skip-test-db --skip-name-resolve --innodb-flush-log-at-trx-commit=0 --tmpdir=%1/tmp"),
                 logs[1], SIGKILL)};
     for (int i = 0; i < 2; ++i)
       if (!installs[i]->waitForFinished(kInstallMs) || installs[i]->exitStatus() != QProcess::NormalExit || installs[i]->exitCode() != 0)
@@ -195,7 +196,7 @@ class Servers {
     m_mariadb = process(QStringLiteral("mariadbd"),
                         QStringLiteral("--no-defaults --datadir=%1/mariadb --socket=%1/run/mariadb.sock --skip-networking "
                                        "--pid-file=%1/run/mariadb.pid --log-error=%1/run/mariadb.log --skip-log-bin "
-                                       "--innodb-flush-log-at-trx-commit=0 --innodb-buffer-pool-size=32M"),
+                                       "--innodb-flush-log-at-trx-commit=0 --innodb-buffer-pool-size=32M --tmpdir=%1/tmp"),
                         QStringLiteral("mariadbd.out"), SIGKILL);  // while it starts, it does not take SIGTERM
 
     // Every database made from the template has the schema's extension already.
