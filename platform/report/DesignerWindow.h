@@ -33,7 +33,9 @@
 class QActionGroup;
 class QLabel;
 class QPlainTextEdit;
+class QScrollArea;
 class QStackedWidget;
+class QStatusBar;
 class QTabWidget;
 class QTimer;
 class QTreeWidget;
@@ -102,6 +104,7 @@ class DesignerWindow : public QDialog {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   friend class DocumentCommand;
@@ -116,6 +119,8 @@ class DesignerWindow : public QDialog {
   // edit typed in the property panel, often half done) beside the property.
   bool edit(const QJsonObject& document, const QString& what, const QString& mergeKey = {}, bool quietly = false);
   void showSelection();
+  // Tells, above the page, which page objects print over the body rows.
+  void showBodyNotice();
   // A new page object is drawn on the page the sheet shows.
   QJsonObject onShownPage(QJsonObject object, const ObjectRef& list) const;
   // Where a new object of `list` starts (mm from the list's origin).
@@ -133,6 +138,8 @@ class DesignerWindow : public QDialog {
   QString choosePicture() const;
   // Follows the checked tool: the page waits for a click to place that object.
   void updatePlacing();
+  // Whether the focused editor `w` holds typing that has not gone into the design yet.
+  bool typingPending(const QWidget* w) const;
 
   DesignRequest m_request;
   std::unique_ptr<PageSource> m_pages;
@@ -144,6 +151,8 @@ class DesignerWindow : public QDialog {
   bool m_fitted = false;
   QTabWidget* m_tabs;
   DesignCanvas* m_canvas;
+  QScrollArea* m_pageArea;
+  QLabel* m_bodyNotice;
   PropertyPanel* m_properties;
   QLabel* m_problemLabel;
   QPlainTextEdit* m_editor;
@@ -152,6 +161,7 @@ class DesignerWindow : public QDialog {
   PageView* m_view;
   QLabel* m_message;
   QTimer* m_timer;
+  QStatusBar* m_status;
   QUndoStack* m_undo;
   QActionGroup* m_tools;
   QString m_loadError;

@@ -64,8 +64,9 @@ const QImage* ImageCache::image(const QString& storedPath) {
   return it->isNull() ? nullptr : &*it;
 }
 
-const QList<TextLayoutCache::Line>& TextLayoutCache::lines(const QFont& font, double width, const QString& paragraph) {
-  Key key{font, width, paragraph};
+const QList<TextLayoutCache::Line>& TextLayoutCache::lines(const QFont& font, double width, const QString& paragraph,
+                                                          bool wholeWords) {
+  Key key{font, width, paragraph, wholeWords};
   if (const auto it = m_lines.constFind(key); it != m_lines.constEnd()) return *it;
   if (m_previous.contains(key)) {
     QList<Line> lines = m_previous.take(key);
@@ -74,7 +75,7 @@ const QList<TextLayoutCache::Line>& TextLayoutCache::lines(const QFont& font, do
   QList<Line> lines;
   QTextLayout layout(paragraph, font);
   QTextOption option;
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  option.setWrapMode(wholeWords ? QTextOption::WordWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout.setTextOption(option);
   layout.beginLayout();
   for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -151,7 +152,7 @@ double ObjectPainter::drawPlainText(PageContent* out, const DrawObject& o, const
   for (const QString& para : paragraphs) {
     if (!fits()) break;
     bool any = false;
-    for (const TextLayoutCache::Line& line : m_layouts.lines(o.font, width, para)) {
+    for (const TextLayoutCache::Line& line : m_layouts.lines(o.font, width, para, m_wholeWords)) {
       if (!fits()) break;
       any = true;
       const QString part = para.mid(line.start, line.length);

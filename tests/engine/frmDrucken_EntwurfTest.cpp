@@ -248,7 +248,7 @@ TEST_F(frmDruckenEntwurfFenster, TheSampleDocumentIsListedAndTheScriptClosesTheD
   designerSchliessen();
   fenster->OpenDesign(vorlage, vb::Variant(2));
 
-  EXPECT_EQ(titel, QStringLiteral("Rechnungsentwurf"));
+  EXPECT_EQ(titel, QStringLiteral("Rechnung.lst[*] – Rechnungsentwurf"));
   for (const char16_t* name : {u"Empfänger.Name1", u"Bankkonto", u"AnzahlSeiten", u"Exemplar", u"Zeilentyp", u"Bezeichnung"})
     EXPECT_TRUE(werte.contains(QString::fromUtf16(name))) << QString::fromUtf16(name).toStdString();
   ASSERT_EQ(dialogs->shown().size(), 1);
@@ -265,7 +265,7 @@ TEST_F(frmDruckenEntwurfFenster, TheHandlersValuesAreListedUnderItsTitle) {
   designerSchliessen();
   fenster->OpenDesign(vorlage, vb::Variant(2));
 
-  EXPECT_EQ(titel, QStringLiteral("Mahnung"));
+  EXPECT_EQ(titel, QStringLiteral("Rechnung.lst[*] – Mahnung"));
   EXPECT_EQ(werte, QStringList({QStringLiteral("Mahnstufe"), QStringLiteral("Exemplar"), QStringLiteral("Falzstrich"),
                                 QStringLiteral("Name"), QStringLiteral("Betrag"), QStringLiteral("DatenEOF")}));
   EXPECT_EQ(dialogs->unexpectedCount(), 0);
