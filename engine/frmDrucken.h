@@ -220,6 +220,31 @@ class frmDrucken : public QObject {
   // The report kind the naming form follows (the form's BerichtArt, else EntwurfBerichtArt).
   short AktBerichtArt() const;
 
+  // A document pass's start: the document's variables and empty row values, before its job.
+  void DurchgangVorbereiten();
+  // The hand-over rows as the document print reads them: the caller's own record set (read
+  // again), else PrintInputTabelle in LongKey order. Errors reach the caller.
+  std::shared_ptr<data::Recordset> Druckdaten();
+  // The sums the opening text's placeholders read in the output pass: those the counting pass
+  // left after its closing block.
+  struct Summen {
+    std::array<double, 4> rechnung{}, rabatt{};
+    bool rabattAbgezogen = false;
+  };
+  Summen SummenJetzt() const;
+  void SummenSetzen(const Summen& s);
+  // A pass's document once its job started: page 1, the opening text, every row of `rs` (none:
+  // the designer's sample row), the closing block and the closing texts. The counting pass
+  // (Durchgang 1) leaves its sums in `gezaehlt`. Errors are logged and the pass goes on.
+  void DokumentAusgeben(const std::shared_ptr<data::Recordset>& rs, Summen& gezaehlt);
+  // A closing text with its end amounts and placeholders filled in.
+  QString SchlusstextErsetzen(QString text);
+  // The designer's live preview of the document with the template being edited: both passes,
+  // as the print makes them, into storage files of its own that it removes again. `rs`: the
+  // document's rows, none for the sample document. Nothing a host reads of its last job
+  // (sums, page count, failure) changes.
+  void EntwurfsVorschau(const std::shared_ptr<data::Recordset>& rs, const QString& Formatdatei);
+
   // Print start and job end of every pass. DruckInitialisieren answers -99 when the user
   // cancelled the start, a failed start's status (the job is then marked failed, see
   // JobFehler), else the status of the start's last option call. DruckAbschliessen raises or
