@@ -239,11 +239,17 @@ class frmDrucken : public QObject {
   void DokumentAusgeben(const std::shared_ptr<data::Recordset>& rs, Summen& gezaehlt);
   // A closing text with its end amounts and placeholders filled in.
   QString SchlusstextErsetzen(QString text);
-  // The designer's live preview of the document with the template being edited: both passes,
-  // as the print makes them, into storage files of its own that it removes again. `rs`: the
-  // document's rows, none for the sample document. Nothing a host reads of its last job
-  // (sums, page count, failure) changes.
-  void EntwurfsVorschau(const std::shared_ptr<data::Recordset>& rs, const QString& Formatdatei);
+  // The handler road's copy up to its job start: the variables, the handler's own and its empty
+  // row. Errors reach the caller.
+  void DatensaetzeVorbereiten(QObject& handler);
+  // The handler's records once the job started (`art` 1: one label each, else one body row
+  // each after the page head). Errors reach the caller.
+  void DatensaetzeAusgeben(QObject& handler, int art);
+  // The designer's live preview with the template being edited, made as the print makes it:
+  // the document's two passes (`rs` its rows, none for the sample document), or with a print-data
+  // handler its records. Into storage files of its own, removed again; nothing a host reads of
+  // its last job (sums, page count, failure) changes.
+  void EntwurfsVorschau(const std::shared_ptr<data::Recordset>& rs, const QString& Formatdatei, int art);
 
   // Print start and job end of every pass. DruckInitialisieren answers -99 when the user
   // cancelled the start, a failed start's status (the job is then marked failed, see

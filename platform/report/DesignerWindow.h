@@ -14,6 +14,15 @@
 // Copy, paste and duplicate work on the page's selection through the clipboard (the page's
 // context menu has them with delete); pasted copies stand a little apart from the originals.
 //
+// The title names the template file and marks unsaved changes ("[*]"); the status line
+// "designerStatus" shows the file's path ("templateFile") and when it was saved. Ctrl+Z, Ctrl+Y
+// and Ctrl+Shift+Z undo and redo the design's last change wherever the focus is, unless the
+// focused field holds typing not yet taken into the design. Page objects that print over the
+// body rows are named in "bodyNotice" above the page.
+//
+// The live preview is the request's render; the report control makes it through the caller's
+// own print where the caller gave one (IReportControl::SetDesignPreview).
+//
 // Widgets and actions by objectName: "designTabs" (page "designPage", text "textPage"),
 // "designCanvas" (a DesignCanvas), "propertyPanel", "templateProblem" (the reason a text cannot
 // be read), "templateEditor", "valueList", "insertValue" ("Einfügen"), "saveTemplate"

@@ -22,6 +22,7 @@ constexpr double U = kUnitsPerMM;
 // positions of the layout are the ones the text is drawn with.
 constexpr double kRichDpi = 2540.0;
 constexpr double kRichScale = 2540.0 / kRichDpi;
+constexpr int kLeastStretch = 50;  // percent: a word kept whole is narrowed at most this far
 
 QPaintDevice& richTextDevice() {
   static QImage device = [] {
@@ -158,12 +159,18 @@ double ObjectPainter::drawPlainText(PageContent* out, const DrawObject& o, const
       const QString part = para.mid(line.start, line.length);
       if (out && !part.trimmed().isEmpty() && lineShown(top + y, top + y + lineHeight)) {
         double x = 0;
-        const double natural = line.naturalWidth;
+        double natural = line.naturalWidth;
+        QFont font = o.font;
+        // A whole word wider than its field is drawn narrower, so it stays within its frame.
+        if (m_wholeWords && natural > width && width > 0) {
+          font.setStretch(qMax(kLeastStretch, int(100 * width / natural)));
+          natural = QFontMetricsF(font).horizontalAdvance(part.trimmed());
+        }
         if (o.align & Qt::AlignRight) x = width - natural;
         else if (o.align & Qt::AlignHCenter) x = (width - natural) / 2;
         QString shown = part;
         while (shown.endsWith(QLatin1Char(' '))) shown.chop(1);
-        out->text(QPointF(o.box.x() * U + x, top + y + fm.ascent()), shown, o.font, o.color);
+        out->text(QPointF(o.box.x() * U + x, top + y + fm.ascent()), shown, font, o.color);
       }
       if (spans) spans->append({top + y, top + y + lineHeight});
       y += lineHeight;

@@ -71,7 +71,8 @@ class ObjectPainter {
     m_windowBottom = bottom;
   }
   // Texts wrap between words only: a reference shown by its name ("{Position}") stays whole in
-  // a narrow field, as its value would be another text.
+  // a narrow field, as its value would be another text; a word wider than the field is drawn
+  // narrower to stay within it.
   void setWholeWords(bool on) { m_wholeWords = on; }
 
   // Draws the objects whose condition holds into `out`, placed relative to its origin; with no

@@ -10,6 +10,7 @@
 
 #include "foundation/modSkrivant.h"
 #include "platform/automation/LateBinding.h"
+#include "platform/report/PageView.h"
 #include "platform/report/ReportControl.h"
 #include "platform/vb/VbError.h"
 #include "tests/engine/DruckdatenTestHandler.h"
@@ -77,6 +78,7 @@ TEST_F(frmDruckenEntwurf, TheHandlerDefinesItsValuesAndNamesTheDesigner) {
                          QStringLiteral("DefineReportVariable(\"Exemplar\", \"0\", 0x8000000)"),
                          QStringLiteral("DefineReportVariable(\"Falzstrich\", \"1\", 0x2000000)"),
                          QStringLiteral("DefineReportField(\"DatenEOF\", \"1\", 0x2000000)"),
+                         QStringLiteral("SetDesignPreview()"),
                          QStringLiteral("DesignLayout(0, \"Mahnung\", 2, \"%1\")").arg(vorlage)})
                 .join(QLatin1Char('\n'))
                 .toStdString());
@@ -269,6 +271,23 @@ TEST_F(frmDruckenEntwurfFenster, TheHandlersValuesAreListedUnderItsTitle) {
   EXPECT_EQ(werte, QStringList({QStringLiteral("Mahnstufe"), QStringLiteral("Exemplar"), QStringLiteral("Falzstrich"),
                                 QStringLiteral("Name"), QStringLiteral("Betrag"), QStringLiteral("DatenEOF")}));
   EXPECT_EQ(dialogs->unexpectedCount(), 0);
+}
+
+// A dunning letter of 100 invoices: the preview walks every record, 48 rows of 5 mm to a page, as
+// the print does, and the window's last job stays as it was.
+TEST_F(frmDruckenEntwurfFenster, TheLivePreviewPrintsEveryRecordOfTheHandler) {
+  auto handler = std::make_shared<enginetest::DruckdatenTestHandler>();
+  handler->daten = enginetest::datensaetze(100);
+  fenster->set_DruckdatenHandler(vb::Variant(handler));
+  int seiten = 0;
+  dialogs->answerWindow([&](QDialog& w) {
+    seiten = w.findChild<report::PageView*>(QStringLiteral("previewView"))->pageCount();
+    return int(QDialog::Rejected);
+  });
+  fenster->OpenDesign(vorlage, vb::Variant(2));
+  EXPECT_EQ(seiten, 3);
+  EXPECT_EQ(fenster->ExitCode(), 0);
+  EXPECT_FALSE(fenster->Running());
 }
 
 }  // namespace
