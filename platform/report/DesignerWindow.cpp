@@ -509,6 +509,7 @@ DesignerWindow::DesignerWindow(const DesignRequest& request, QWidget* parent)
   connect(m_timer, &QTimer::timeout, this, &DesignerWindow::renderPreview);
   connect(m_editor, &QPlainTextEdit::textChanged, m_timer, qOverload<>(&QTimer::start));
   connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
+    if (!m_writingText) m_typed = true;
     setWindowModified(isModified());
     // "Gespeichert" holds until the next change.
     if (isModified()) m_status->clearMessage();
@@ -526,7 +527,7 @@ DesignerWindow::~DesignerWindow() {
 
 bool DesignerWindow::typingPending(const QWidget* w) const {
   // The template text is read in after a pause, or not at all while it does not read.
-  if (w == m_editor) return m_timer->isActive() || !isReadable();
+  if (w == m_editor) return m_typed || !isReadable();
   // A number typed but not yet entered still differs from the box's value.
   const auto* box = qobject_cast<const QDoubleSpinBox*>(w);
   if (!box && w->parentWidget()) box = qobject_cast<const QDoubleSpinBox*>(w->parentWidget());
@@ -657,6 +658,7 @@ void DesignerWindow::syncFromText() {
   QJsonObject doc;
   if (readTemplate(templateText(), &doc, &problem)) {
     setProblem({});
+    m_typed = false;
     if (doc != m_document)
       m_undo->push(new DocumentCommand(this, m_document, doc, QStringLiteral("Text bearbeitet"), {}, true));
   } else {

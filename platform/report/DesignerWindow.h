@@ -157,6 +157,7 @@ class DesignerWindow : public QDialog {
   QJsonObject m_savedDocument;  // the saved text as read
   QString m_problem;
   bool m_writingText = false;
+  bool m_typed = false;  // the user typed in the text since it was last read into the page
   bool m_fitted = false;
   QTabWidget* m_tabs;
   DesignCanvas* m_canvas;

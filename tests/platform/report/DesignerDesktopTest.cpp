@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QUndoStack>
@@ -79,6 +81,13 @@ TEST_F(DesignerDesktopTest, UndoAndRedoKeysReachTheDesignFromAFieldWhoseEditWent
   taste(Qt::Key_Z);
   EXPECT_EQ(breite(0), 50);
   EXPECT_EQ(w.undoStack()->index(), w.undoStack()->count());
+  // In the template's text too, where the change came in as text.
+  w.findChild<QTabWidget*>("designTabs")->setCurrentIndex(1);
+  auto* text = w.findChild<QPlainTextEdit*>("templateEditor");
+  text->setFocus();
+  ASSERT_TRUE(testsupport::waitUntil([&] { return text->hasFocus(); }, 5000));
+  taste(Qt::Key_Z);
+  EXPECT_EQ(breite(0), vorher) << "Ctrl+Z in the text";
 }
 
 TEST_F(DesignerDesktopTest, TheToolsStayPutWhileTheUndoStepChanges) {
