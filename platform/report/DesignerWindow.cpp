@@ -126,6 +126,9 @@ class ValueList : public QTreeWidget {
   }
 };
 
+// A file's path as the user reads it.
+QString shownPath(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
+
 // The designer's undo and redo keys, whatever the platform's own are.
 QList<QKeySequence> undoKeys() { return {QKeySequence(Qt::CTRL | Qt::Key_Z)}; }
 QList<QKeySequence> redoKeys() {
@@ -471,7 +474,7 @@ DesignerWindow::DesignerWindow(const DesignRequest& request, QWidget* parent)
   main->setSizes({300, 600, 380});
 
   m_status->setObjectName(QStringLiteral("designerStatus"));
-  auto* fileLabel = new QLabel(QDir::toNativeSeparators(QFileInfo(request.templatePath).absoluteFilePath()), this);
+  auto* fileLabel = new QLabel(shownPath(request.templatePath), this);
   fileLabel->setObjectName(QStringLiteral("templateFile"));
   m_status->addPermanentWidget(fileLabel);
 
@@ -634,8 +637,7 @@ bool DesignerWindow::save() {
   m_loadError.clear();
   setWindowModified(false);
   m_status->showMessage(QStringLiteral("Gespeichert um %1: %2")
-                            .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")),
-                                 QDir::toNativeSeparators(QFileInfo(m_request.templatePath).absoluteFilePath())));
+                            .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), shownPath(m_request.templatePath)));
   return true;
 }
 
