@@ -222,6 +222,37 @@ class frmDrucken : public QObject {
   // The report kind the naming form follows (the form's BerichtArt, else EntwurfBerichtArt).
   short AktBerichtArt() const;
 
+  // A document pass's start: the document's variables and empty row values, before its job.
+  void DurchgangVorbereiten();
+  // The hand-over rows as the document print reads them: the caller's own record set (read
+  // again), else PrintInputTabelle in LongKey order. Errors reach the caller.
+  std::shared_ptr<data::Recordset> Druckdaten();
+  // The sums the opening text's placeholders read in the output pass: those the counting pass
+  // left after its closing block.
+  struct Summen {
+    std::array<double, 4> rechnung{}, rabatt{};
+    bool rabattAbgezogen = false;
+  };
+  Summen SummenJetzt() const;
+  void SummenSetzen(const Summen& s);
+  // A pass's document once its job started: page 1, the opening text, every row of `rs` (none:
+  // the designer's sample row), the closing block and the closing texts. The counting pass
+  // (Durchgang 1) leaves its sums in `gezaehlt`. Errors are logged and the pass goes on.
+  void DokumentAusgeben(const std::shared_ptr<data::Recordset>& rs, Summen& gezaehlt);
+  // A closing text with its end amounts and placeholders filled in.
+  QString SchlusstextErsetzen(QString text);
+  // The handler road's copy up to its job start: the variables, the handler's own and its empty
+  // row. Errors reach the caller.
+  void DatensaetzeVorbereiten(QObject& handler);
+  // The handler's records once the job started (`art` 1: one label each, else one body row
+  // each after the page head). Errors reach the caller.
+  void DatensaetzeAusgeben(QObject& handler, int art);
+  // The designer's live preview with the template being edited, made as the print makes it:
+  // the document's two passes (`rs` its rows, none for the sample document), or with a print-data
+  // handler its records. Into storage files of its own, removed again; nothing a host reads of
+  // its last job (sums, page count, failure) changes.
+  void EntwurfsVorschau(const std::shared_ptr<data::Recordset>& rs, const QString& Formatdatei, int art);
+
   // Print start and job end of every pass. DruckInitialisieren answers -99 when the user
   // cancelled the start, a failed start's status (the job is then marked failed, see
   // JobFehler), else the status of the start's last option call. DruckAbschliessen raises or

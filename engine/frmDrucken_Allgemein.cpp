@@ -122,14 +122,7 @@ void frmDrucken::StartPrintAllgemein(short AusgabeModus, const vb::Variant& UseL
   for (AktExemplar = 0; AktExemplar < n; ++AktExemplar) {
     // Every copy but the last goes into the batch; the last one's job end puts them all out.
     const short modus = AktExemplar == n - 1 ? AusgabeModus : 3;
-    ll.StartFields();
-    ll.StartVariables();
-    ll.SetOptionString(report::kOptionStringTitle, ApplicationTitel());
-    ll.DefineReportVariable(QStringLiteral("Falzstrich"), QStringLiteral("1"), report::kTypeBoolean);
-    const QString exemplar = DuplikatModus ? QString::number(AktExemplar) : QStringLiteral("0");
-    ll.DefineReportVariable(QStringLiteral("Exemplar"), exemplar, report::kTypeNumeric);
-    callByName(handler, QStringLiteral("DruckVariablenDefinieren"), CallKind::Method);
-    callByName(handler, QStringLiteral("DruckFelderDefinieren"), CallKind::Method, {vb::Variant(true)});
+    DatensaetzeVorbereiten(handler);
 
     if (!DruckerSchacht) vb::raise(vb::ErrObjectNotSet);
     QString datei = DruckerSchacht->Formatdatei();
@@ -146,43 +139,7 @@ void frmDrucken::StartPrintAllgemein(short AusgabeModus, const vb::Variant& UseL
                     .arg(datei, ll.lastError()));
     if (JobFehlgeschlagen()) return;
 
-    quelle(handler, "MoveFirst");
-    if (art != 1) {
-      // The head of the first page.
-      callByName(handler, QStringLiteral("DruckVariablenDefinieren"), CallKind::Method);
-      ll.PrintVariables();
-    }
-    long t = 0;
-    if (!amEnde(handler)) {
-      // MoveLast is optional: a source without it (a host's own record set, say) is only moved
-      // to its first record, its count being exact already.
-      try {
-        quelle(handler, "MoveLast");
-      } catch (const vb::VbError& e) {
-        if (e.number() != vb::ErrNoSuchMember) throw;
-      }
-      quelle(handler, "MoveFirst");
-      t = vb::CLng(quelle(handler, "RecordCount", CallKind::Get));
-    }
-
-    long i = 0;
-    while (!amEnde(handler)) {
-      ++i;
-      if (t > 0) ll.SetBoxText(QStringLiteral("Druckausgabe"), vb::CLng(vb::Variant(i * 100.0 / t)));
-      if (art == 1) {
-        // A label: the record as variables, one label each.
-        callByName(handler, QStringLiteral("DruckFelderDefinieren"), CallKind::Method,
-                   {vb::Variant(false), vb::Variant(true)});
-        if (!amEnde(handler)) quelle(handler, "MoveNext");
-        ll.PrintVariables();
-      } else {
-        callByName(handler, QStringLiteral("DruckFelderDefinieren"), CallKind::Method, {vb::Variant(false)});
-        if (!amEnde(handler)) quelle(handler, "MoveNext");
-        ll.DefineReportField(QStringLiteral("DatenEOF"), amEnde(handler) ? QStringLiteral("1") : QStringLiteral("0"),
-                             report::kTypeBoolean);
-        ZeileDrucken();
-      }
-    }
+    DatensaetzeAusgeben(handler, art);
     // Printed straight by the control: there is no storage file of this job to put out, and the
     // one Speicherdatei still names belongs to an earlier job.
     if (!DruckBeenden(direkt ? 2 : modus)) return;
@@ -190,4 +147,57 @@ void frmDrucken::StartPrintAllgemein(short AusgabeModus, const vb::Variant& UseL
     if (JobFehlgeschlagen()) return;
   }
   fertig = true;
+}
+
+void frmDrucken::DatensaetzeVorbereiten(QObject& handler) {
+  report::IReportControl& ll = LL();
+  ll.StartFields();
+  ll.StartVariables();
+  ll.SetOptionString(report::kOptionStringTitle, ApplicationTitel());
+  ll.DefineReportVariable(QStringLiteral("Falzstrich"), QStringLiteral("1"), report::kTypeBoolean);
+  const QString exemplar = DuplikatModus ? QString::number(AktExemplar) : QStringLiteral("0");
+  ll.DefineReportVariable(QStringLiteral("Exemplar"), exemplar, report::kTypeNumeric);
+  callByName(handler, QStringLiteral("DruckVariablenDefinieren"), CallKind::Method);
+  callByName(handler, QStringLiteral("DruckFelderDefinieren"), CallKind::Method, {vb::Variant(true)});
+}
+
+void frmDrucken::DatensaetzeAusgeben(QObject& handler, int art) {
+  report::IReportControl& ll = LL();
+  quelle(handler, "MoveFirst");
+  if (art != 1) {
+    // The head of the first page.
+    callByName(handler, QStringLiteral("DruckVariablenDefinieren"), CallKind::Method);
+    ll.PrintVariables();
+  }
+  long t = 0;
+  if (!amEnde(handler)) {
+    // MoveLast is optional: a source without it (a host's own record set, say) is only moved
+    // to its first record, its count being exact already.
+    try {
+      quelle(handler, "MoveLast");
+    } catch (const vb::VbError& e) {
+      if (e.number() != vb::ErrNoSuchMember) throw;
+    }
+    quelle(handler, "MoveFirst");
+    t = vb::CLng(quelle(handler, "RecordCount", CallKind::Get));
+  }
+
+  long i = 0;
+  while (!amEnde(handler)) {
+    ++i;
+    if (t > 0) ll.SetBoxText(QStringLiteral("Druckausgabe"), vb::CLng(vb::Variant(i * 100.0 / t)));
+    if (art == 1) {
+      // A label: the record as variables, one label each.
+      callByName(handler, QStringLiteral("DruckFelderDefinieren"), CallKind::Method,
+                 {vb::Variant(false), vb::Variant(true)});
+      if (!amEnde(handler)) quelle(handler, "MoveNext");
+      ll.PrintVariables();
+    } else {
+      callByName(handler, QStringLiteral("DruckFelderDefinieren"), CallKind::Method, {vb::Variant(false)});
+      if (!amEnde(handler)) quelle(handler, "MoveNext");
+      ll.DefineReportField(QStringLiteral("DatenEOF"), amEnde(handler) ? QStringLiteral("1") : QStringLiteral("0"),
+                           report::kTypeBoolean);
+      ZeileDrucken();
+    }
+  }
 }

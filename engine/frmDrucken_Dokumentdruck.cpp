@@ -123,46 +123,11 @@ void frmDrucken::StartPrint(short AusgabeModus) {
   schritt([&] { datei = formVon(DruckerSchacht).Formatdatei(); });
   if (datei.isEmpty()) schritt([&] { ll.SelectFileDialog(nullptr, report::kProjectList, datei); });
 
-  // "<EndBetrag>" and "<AltWährBetrag>" in a closing text: the end amount of the closing block in
-  // the print currency, and converted into the other of euro and mark.
-  const auto betraegeErsetzen = [this](QString t) {
-    schritt([&] {
-      t = vb::replaceText(t, QStringLiteral("<EndBetrag>"), strEndBetrag + QLatin1Char(' ') + Druckwaehrung());
-    });
-    schritt([&] {
-      const QString waehrung = GetWaehrungsKuerzel(Druckwaehrung());
-      const bool euro = waehrung == QLatin1String("EUR");
-      if (!euro && waehrung != QLatin1String("DEM")) return;
-      const QString andere = euro ? QStringLiteral("DEM") : QStringLiteral("EUR");
-      const double betrag = WaehrungUmrechnen(BetragAusText(strEndBetrag), waehrung, andere);
-      t = vb::replaceText(t, QStringLiteral("<AltWährBetrag>"), BetragFormatieren(betrag) + QLatin1Char(' ') + andere);
-    });
-    schritt([&] { t = PlatzhalterErsetzen(t); });
-    return t;
-  };
-
-  // The sums as the counting pass left them after its closing block: the real pass fills the
-  // opening text from them, before it has walked a row.
-  struct Summen {
-    std::array<double, 4> rechnung{}, rabatt{};
-    bool rabattAbgezogen = false;
-  };
   Summen gezaehlt;
-  const auto summen = [this] { return Summen{dblRechnungsbetrag, dblRabattBetrag, GesamtrabattAbgezogen}; };
-  const auto summenSetzen = [this](const Summen& s) {
-    dblRechnungsbetrag = s.rechnung;
-    dblRabattBetrag = s.rabatt;
-    GesamtrabattAbgezogen = s.rabattAbgezogen;
-  };
 
   // One pass; false when the user cancelled its start.
   const auto durchgang = [&]() -> bool {
-    schritt([&] { let_UebertraegeDrucken(true); });
-    schritt([&] { ll.StartFields(); });
-    schritt([&] { ll.StartVariables(); });
-    schritt([&] { DokumentVariablenDefinieren(); });
-    schritt([&] { ll.PrintVariables(); });
-    schritt([&] { DruckFelderDefinieren(nullptr, true); });
+    DurchgangVorbereiten();
 
     // The counting pass always goes into a storage file.
     if (DatenbankVerloren()) return false;
@@ -195,45 +160,17 @@ void frmDrucken::StartPrint(short AusgabeModus) {
       return false;
     };
 
-    // The hand-over database gets a connection of its own, opened afresh for every pass; a
-    // caller's own record set does not read through it.
-    const auto verbindungen = std::make_shared<clsConnectionHandler>();
-    const auto oeffnen = [&] { uebergabeOeffnen(*verbindungen, Uebergabedatei()); };
-    if (objRsPrintInput)
-      schritt(oeffnen);
-    else if (!lesen(oeffnen))
-      return false;
-
-    // A caller's own record set is printed in its own order; ours in LongKey order, asked twice
-    // when the first answer is empty (rows the host wrote just before).
     std::shared_ptr<data::Recordset> rs;
-    if (!objRsPrintInput) {
-      if (!lesen([&] {
-            const auto con = verbindungen->SQLGruppe_Connection(kUebergabeGruppe);
-            rs = druckdatenOeffnen(con);
-            if (rs->Eof()) {
-              rs->Close();
-              rs = druckdatenOeffnen(con);
-              rs->Requery();
-            }
-          }))
-        return false;
-    } else {
-      rs = objRsPrintInput;
-      if (!lesen([&] { rs->Requery(); })) return false;
-    }
+    if (!lesen([&] { rs = Druckdaten(); })) return false;
 
     bool leer = true;
     schritt([&] { leer = !rs || rs->Eof(); });
-    // Every document starts from zero sums and no end amount, also one without rows.
-    const auto summenLoeschen = [this] {
+    if (leer) {
+      // Every document starts from zero sums and no end amount, also one without rows.
       SummenLoeschen();
       strEndBetrag.clear();
-    };
-    // A document without rows puts nothing out: a failed job, told once. A batch waiting for it
-    // stays for the next job, which takes it along whole.
-    if (leer) {
-      summenLoeschen();
+      // A document without rows puts nothing out: a failed job, told once. A batch waiting for it
+      // stays for the next job, which takes it along whole.
       JobFehler(QStringLiteral("Keine Druckdaten vorhanden!"), ui::vbOKOnly | ui::vbInformation);
       // The preview's job has a progress box up: end it, and its empty storage with it.
       if (Durchgang == 2 && AusgabeModus == 1) {
@@ -243,66 +180,7 @@ void frmDrucken::StartPrint(short AusgabeModus) {
       return false;
     }
 
-    vb::ignoreErrors([&] {
-      rs->Fields(vb::Variant(QStringLiteral("BildAusdatei")))->Value();
-      BildspalteVorhanden = true;
-    });
-    schritt([&] { DokumentVariablenDefinieren(); });
-    schritt([&] { ll.PrintVariables(); });
-    summenLoeschen();
-
-    // Step 1 prints the opening text, every further step one row.
-    long j = 1;
-    schritt([&] { j = 1 + rs->RecordCount(); });
-    long i = 0;
-    for (;;) {
-      bool eof = true;
-      if (!schritt([&] { eof = rs->Eof(); }) || eof) break;
-      ++i;
-      schritt([&] { ll.SetBoxText(QStringLiteral("Druckausgabe"), vb::CLng(vb::Variant(i * 100.0 / j))); });
-      // A row the record set cannot move past is printed once, and the walk ends there.
-      bool weiter = true;
-      if (i == 1) {
-        schritt([&] { DruckFelderDefinieren(rs, true); });
-        QString vortext;
-        schritt([&] {
-          const Summen laufend = summen();
-          if (Durchgang == 2) summenSetzen(gezaehlt);
-          const auto zurueck = qScopeGuard([&] { summenSetzen(laufend); });
-          vortext = PlatzhalterErsetzen(vb::CStr(GetValue(QStringLiteral("Vortext"), QString())));
-        });
-        schritt([&] { DruckeTextZeilen(vortext, QStringLiteral("Vortext"), QStringLiteral("Vortext")); });
-      } else {
-        if (i == 2) {
-          schritt([&] { ll.DefineReportField(QStringLiteral("Vortext"), kLeer, report::kTypeText); });
-          schritt([&] { ll.DefineReportField(QStringLiteral("Zeilentyp"), kLeer, report::kTypeText); });
-        }
-        schritt([&] { DruckFelderDefinieren(rs, false); });
-        weiter = schritt([&] { rs->MoveNext(); });
-      }
-      schritt([&] { ZeileDrucken(); });
-      if (!weiter) break;
-    }
-
-    if (!Abschluss.empty()) schritt([&] { DruckeAbschluss(); });
-    if (Durchgang == 1) gezaehlt = summen();
-
-    // The closing texts get a row of their own: nothing of the last row printed (a position, the
-    // end amount) may be printed again with them.
-    schritt([&] { DruckFelderDefinieren(nullptr, true); });
-    QString allgemein;
-    schritt([&] { allgemein = formVon(DruckerSchacht).AllgemeinSchlussText(); });
-    const QString schluss = betraegeErsetzen(SchlussText());
-    // The form row reads an empty column as a blank: that is no text to append.
-    const QString schlusstext = allgemein.trimmed().isEmpty()
-                                    ? schluss
-                                    : schluss + QLatin1Char('\r') + betraegeErsetzen(allgemein);
-    schritt([&] { ll.DefineReportField(QStringLiteral("Schlusstext"), schlusstext, report::kTypeText); });
-    schritt([&] { ll.DefineReportField(QStringLiteral("Zahltext"), betraegeErsetzen(ZahlText()), report::kTypeText); });
-    schritt([&] {
-      ll.DefineReportField(QStringLiteral("ÜbertragUnterdrücken"), QStringLiteral("Ja"), report::kTypeText);
-    });
-    schritt([&] { ZeileDrucken(); });
+    DokumentAusgeben(rs, gezaehlt);
     bool geschrieben = false;
     schritt([&] { geschrieben = DruckBeenden(Durchgang == 1 ? 2 : AusgabeModus); });
     if (!geschrieben) return false;
@@ -323,4 +201,128 @@ void frmDrucken::StartPrint(short AusgabeModus) {
   for (AktExemplar = 0; AktExemplar < n; ++AktExemplar)
     for (Durchgang = 1; Durchgang <= 2; ++Durchgang)
       if (!durchgang()) return;
+}
+
+void frmDrucken::DurchgangVorbereiten() {
+  report::IReportControl& ll = LL();
+  schritt([&] { let_UebertraegeDrucken(true); });
+  schritt([&] { ll.StartFields(); });
+  schritt([&] { ll.StartVariables(); });
+  schritt([&] { DokumentVariablenDefinieren(); });
+  schritt([&] { ll.PrintVariables(); });
+  schritt([&] { DruckFelderDefinieren(nullptr, true); });
+}
+
+std::shared_ptr<data::Recordset> frmDrucken::Druckdaten() {
+  // The hand-over database gets a connection of its own, opened afresh for every pass; a
+  // caller's own record set does not read through it, and is printed in its own order.
+  clsConnectionHandler verbindungen;
+  if (objRsPrintInput) {
+    schritt([&] { uebergabeOeffnen(verbindungen, Uebergabedatei()); });
+    objRsPrintInput->Requery();
+    return objRsPrintInput;
+  }
+  // Ours in LongKey order, asked twice when the first answer is empty (rows the host wrote just
+  // before).
+  uebergabeOeffnen(verbindungen, Uebergabedatei());
+  const auto con = verbindungen.SQLGruppe_Connection(kUebergabeGruppe);
+  auto rs = druckdatenOeffnen(con);
+  if (rs->Eof()) {
+    rs->Close();
+    rs = druckdatenOeffnen(con);
+    rs->Requery();
+  }
+  return rs;
+}
+
+frmDrucken::Summen frmDrucken::SummenJetzt() const { return Summen{dblRechnungsbetrag, dblRabattBetrag, GesamtrabattAbgezogen}; }
+
+void frmDrucken::SummenSetzen(const Summen& s) {
+  dblRechnungsbetrag = s.rechnung;
+  dblRabattBetrag = s.rabatt;
+  GesamtrabattAbgezogen = s.rabattAbgezogen;
+}
+
+QString frmDrucken::SchlusstextErsetzen(QString t) {
+  // "<EndBetrag>" and "<AltWährBetrag>": the end amount of the closing block in the print
+  // currency, and converted into the other of euro and mark.
+  schritt([&] {
+    t = vb::replaceText(t, QStringLiteral("<EndBetrag>"), strEndBetrag + QLatin1Char(' ') + Druckwaehrung());
+  });
+  schritt([&] {
+    const QString waehrung = GetWaehrungsKuerzel(Druckwaehrung());
+    const bool euro = waehrung == QLatin1String("EUR");
+    if (!euro && waehrung != QLatin1String("DEM")) return;
+    const QString andere = euro ? QStringLiteral("DEM") : QStringLiteral("EUR");
+    const double betrag = WaehrungUmrechnen(BetragAusText(strEndBetrag), waehrung, andere);
+    t = vb::replaceText(t, QStringLiteral("<AltWährBetrag>"), BetragFormatieren(betrag) + QLatin1Char(' ') + andere);
+  });
+  schritt([&] { t = PlatzhalterErsetzen(t); });
+  return t;
+}
+
+void frmDrucken::DokumentAusgeben(const std::shared_ptr<data::Recordset>& rs, Summen& gezaehlt) {
+  report::IReportControl& ll = LL();
+  if (rs)
+    vb::ignoreErrors([&] {
+      rs->Fields(vb::Variant(QStringLiteral("BildAusdatei")))->Value();
+      BildspalteVorhanden = true;
+    });
+  schritt([&] { DokumentVariablenDefinieren(); });
+  schritt([&] { ll.PrintVariables(); });
+  // Every document starts from zero sums and no end amount.
+  SummenLoeschen();
+  strEndBetrag.clear();
+
+  // Step 1 prints the opening text, every further step one row; without rows the sample row
+  // follows the opening text.
+  long j = 2;
+  if (rs) schritt([&] { j = 1 + rs->RecordCount(); });
+  long i = 0;
+  for (;;) {
+    bool eof = !rs && i == 2;
+    if (rs && !schritt([&] { eof = rs->Eof(); })) break;
+    if (eof) break;
+    ++i;
+    schritt([&] { ll.SetBoxText(QStringLiteral("Druckausgabe"), vb::CLng(vb::Variant(i * 100.0 / j))); });
+    // A row the record set cannot move past is printed once, and the walk ends there.
+    bool weiter = true;
+    if (i == 1) {
+      schritt([&] { DruckFelderDefinieren(rs, true); });
+      QString vortext;
+      schritt([&] {
+        const Summen laufend = SummenJetzt();
+        if (Durchgang == 2) SummenSetzen(gezaehlt);
+        const auto zurueck = qScopeGuard([&] { SummenSetzen(laufend); });
+        vortext = PlatzhalterErsetzen(vb::CStr(GetValue(QStringLiteral("Vortext"), QString())));
+      });
+      schritt([&] { DruckeTextZeilen(vortext, QStringLiteral("Vortext"), QStringLiteral("Vortext")); });
+    } else {
+      if (i == 2) {
+        schritt([&] { ll.DefineReportField(QStringLiteral("Vortext"), kLeer, report::kTypeText); });
+        schritt([&] { ll.DefineReportField(QStringLiteral("Zeilentyp"), kLeer, report::kTypeText); });
+      }
+      schritt([&] { DruckFelderDefinieren(rs, false); });
+      if (rs) weiter = schritt([&] { rs->MoveNext(); });
+    }
+    schritt([&] { ZeileDrucken(); });
+    if (!weiter) break;
+  }
+
+  if (!Abschluss.empty()) schritt([&] { DruckeAbschluss(); });
+  if (Durchgang == 1) gezaehlt = SummenJetzt();
+
+  // The closing texts get a row of their own: nothing of the last row printed (a position, the
+  // end amount) may be printed again with them.
+  schritt([&] { DruckFelderDefinieren(nullptr, true); });
+  QString allgemein;
+  schritt([&] { allgemein = formVon(DruckerSchacht).AllgemeinSchlussText(); });
+  const QString schluss = SchlusstextErsetzen(SchlussText());
+  // The form row reads an empty column as a blank: that is no text to append.
+  const QString schlusstext =
+      allgemein.trimmed().isEmpty() ? schluss : schluss + QLatin1Char('\r') + SchlusstextErsetzen(allgemein);
+  schritt([&] { ll.DefineReportField(QStringLiteral("Schlusstext"), schlusstext, report::kTypeText); });
+  schritt([&] { ll.DefineReportField(QStringLiteral("Zahltext"), SchlusstextErsetzen(ZahlText()), report::kTypeText); });
+  schritt([&] { ll.DefineReportField(QStringLiteral("ÜbertragUnterdrücken"), QStringLiteral("Ja"), report::kTypeText); });
+  schritt([&] { ZeileDrucken(); });
 }

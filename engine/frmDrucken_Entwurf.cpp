@@ -1,8 +1,10 @@
 // The report designer on a template, with every value a real job of that kind defines: the
 // print-data handler's own, or the document's values with a fixed set of samples.
 #include <QDate>
+#include <QFile>
 #include <QScopeGuard>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "engine/frmDrucken.h"
@@ -10,7 +12,9 @@
 #include "foundation/modSkrivant.h"
 #include "platform/automation/LateBinding.h"
 #include "platform/report/IReportControl.h"
+#include "platform/data/Recordset.h"
 #include "platform/vb/Convert.h"
+#include "platform/vb/ErrorStyle.h"
 #include "platform/vb/Format.h"
 
 namespace {
@@ -104,6 +108,8 @@ void frmDrucken::OpenDesign(const QString& Dateiname, const vb::Variant& Bericht
     ll.DefineReportVariable(QStringLiteral("Falzstrich"), QStringLiteral("1"), report::kTypeBoolean);
     ll.DefineReportField(QStringLiteral("DatenEOF"), QStringLiteral("1"), report::kTypeBoolean);
     const QString titel = vb::CStr(callByName(handler, QStringLiteral("FensterTitelEntwurf"), CallKind::Get));
+    // The live preview prints the handler's records as the print does.
+    ll.SetDesignPreview([this, datei, art] { EntwurfsVorschau(nullptr, datei, art); });
     ll.DesignLayout(nullptr, titel, art, datei);
   } else {
     // The samples are for the designer only: the caller's variables and the two switches the
@@ -127,7 +133,71 @@ void frmDrucken::OpenDesign(const QString& Dateiname, const vb::Variant& Bericht
     for (const Beispiel& b : beispielVariablen()) AddDruckvariable(QString::fromUtf16(b.name), b.wert, b.typ);
     DokumentVariablenDefinieren();
     DruckFelderDefinieren(nullptr, false);
+    // The live preview prints as the print does: the document's own rows and values where the
+    // caller has rows, else the samples with their sample row.
+    std::shared_ptr<data::Recordset> zeilen;
+    if (objRsPrintInput || !Uebergabedatei().isEmpty()) {
+      if (const auto e = vb::ignoreErrors([&] { zeilen = Druckdaten(); if (zeilen->Eof()) zeilen.reset(); })) {
+        vb::logTrappedLine(e->description());
+        zeilen.reset();
+      }
+    }
+    ll.SetDesignPreview([this, zeilen, variablenVorher, rabattVorher, datei, art] {
+      if (!zeilen || !m_Druckvariablen) return EntwurfsVorschau(zeilen, datei, art);
+      const auto mitBeispielen = *m_Druckvariablen;
+      const bool rabattBeispiel = m_RabattProPosition;
+      const auto zurueck = qScopeGuard([&] {
+        *m_Druckvariablen = mitBeispielen;
+        m_RabattProPosition = rabattBeispiel;
+      });
+      if (variablenVorher) *m_Druckvariablen = *variablenVorher;
+      m_RabattProPosition = rabattVorher;
+      EntwurfsVorschau(zeilen, datei, art);
+    });
     ll.DesignLayout(nullptr, QStringLiteral("Rechnungsentwurf"), art, datei);
   }
   DebugOutput(QStringLiteral("frmDrucken.OpenDesign->"));
+}
+
+void frmDrucken::EntwurfsVorschau(const std::shared_ptr<data::Recordset>& rs, const QString& Formatdatei, int art) {
+  // A preview is no job: what a host reads of its last job stays as it was, and a failure shows
+  // in the preview (the control's reason) rather than in a message box.
+  const auto stand = std::tuple{dblRechnungsbetrag, dblRabattfaehigBetrag, dblRabattBetrag, dblMWSTBetrag,
+                                GesamtrabattAbgezogen, strEndBetrag, Seitenzahl, Durchgang, Speicherdatei,
+                                m_JobFehler, BildspalteVorhanden, EntwurfBerichtArt};
+  const auto zurueck = qScopeGuard([&] {
+    std::tie(dblRechnungsbetrag, dblRabattfaehigBetrag, dblRabattBetrag, dblMWSTBetrag, GesamtrabattAbgezogen,
+             strEndBetrag, Seitenzahl, Durchgang, Speicherdatei, m_JobFehler, BildspalteVorhanden,
+             EntwurfBerichtArt) = stand;
+  });
+  m_JobFehler = true;
+  // The report kind of the form, or else the designer's.
+  EntwurfBerichtArt = static_cast<short>(art);
+
+  // One pass into a storage file, as the counting pass makes it.
+  const auto durchgang = [&](auto&& vorbereiten, auto&& ausgeben) {
+    vorbereiten();
+    if (DruckInitialisieren(2, Formatdatei) != report::kOk) return false;
+    ausgeben();
+    const bool geschrieben = DruckBeenden(2);
+    if (geschrieben && Durchgang == 1) Seitenzahl = GetSeitenanzahl();
+    QFile::remove(Speicherdatei);
+    return geschrieben;
+  };
+  if (DruckdatenHandler) {
+    QObject& handler = *DruckdatenHandler;
+    Durchgang = 0;
+    durchgang([&] { DatensaetzeVorbereiten(handler); }, [&] { DatensaetzeAusgeben(handler, AktBerichtArt()); });
+    return;
+  }
+  Seitenzahl = 0;
+  Summen gezaehlt;
+  for (Durchgang = 1; Durchgang <= 2; ++Durchgang) {
+    const auto vorbereiten = [&] {
+      DurchgangVorbereiten();
+      if (rs)
+        if (const auto e = vb::ignoreErrors([&] { rs->MoveFirst(); })) vb::logTrappedLine(e->description());
+    };
+    if (!durchgang(vorbereiten, [&] { DokumentAusgeben(rs, gezaehlt); })) return;
+  }
 }

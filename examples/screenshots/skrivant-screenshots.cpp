@@ -18,6 +18,7 @@
 #include "automation/Application.h"
 #include "configuration/FormularGestaltung.h"
 #include "configuration/frmDruckFormulare.h"
+#include "engine/frmDrucken.h"
 #include "examples/BeispielHost.h"
 #include "foundation/clsConnectionHandler.h"
 #include "foundation/modSkrivant.h"
@@ -46,11 +47,13 @@ bool speichern(QWidget& w, const QString& datei, QTextStream& out) {
 
 using Werte = QList<std::pair<QString, QString>>;
 
-// Opens the designer on a copy of the shipped template `vorlage` with the job's values, selects
-// the first object showing `auswahl` (and every one after it up to the one showing `bis`) and
-// photographs the window.
+// Opens the designer on a copy of the shipped template `vorlage` with the job's values (or, with
+// `druckfenster`, through that print window on the document it holds), selects the first object
+// showing `auswahl` (and every one after it up to the one showing `bis`) and photographs the
+// window.
 bool designer(ui::ScopedScriptedDialogs& dialogs, const QString& vorlage, const QString& temp, const Werte& variablen, const Werte& felder,
-              const QString& auswahl, const QString& datei, QTextStream& out, const QString& bis = {}) {
+              const QString& auswahl, const QString& datei, QTextStream& out, const QString& bis = {},
+              frmDrucken* druckfenster = nullptr) {
   const QString kopie = temp + QLatin1Char('/') + vorlage;
   QFile::remove(kopie);
   if (!QFile::copy(QStringLiteral(SKRIVANT_SOURCE_DIR "/templates/") + vorlage, kopie)) return false;
@@ -79,6 +82,10 @@ bool designer(ui::ScopedScriptedDialogs& dialogs, const QString& vorlage, const 
   });
   QString pfad = kopie;
   const int art = vorlage.endsWith(QLatin1String(".lbl")) ? report::kProjectLabel : report::kProjectList;
+  if (druckfenster) {
+    druckfenster->OpenDesign(pfad, vb::Variant(std::int16_t(art)));
+    return ok;
+  }
   return control.DesignLayout(nullptr, QStringLiteral("Vorlage %1").arg(vorlage), art, pfad) == report::kOk && ok;
 }
 
@@ -161,8 +168,11 @@ int main(int argc, char** argv) {
                           {QStringLiteral("Menge"), QStringLiteral("2")},
                           {QStringLiteral("Bezeichnung"), QStringLiteral("Handbuch der Buchbinderei")},
                           {QStringLiteral("DruckEP"), QStringLiteral("24,90")}, {QStringLiteral("DruckGP"), QStringLiteral("49,80")}};
-  ok = designer(dialogs, QStringLiteral("Rechnung.lst"), temp.path(), rechnung, position,
-                QStringLiteral("{AnschriftEmpfaenger}"), ordner.filePath(QStringLiteral("designer-rechnung.png")), out) &&
+  // The invoice through the print window, on the sample invoice: its preview is the invoice's first page.
+  host.zeilenSchreiben(beispiel::beispielZeilen());
+  host.dokumentdatenSetzen();
+  ok = designer(dialogs, QStringLiteral("Rechnung.lst"), temp.path(), {}, {}, QStringLiteral("{AnschriftEmpfaenger}"),
+                ordner.filePath(QStringLiteral("designer-rechnung.png")), out, {}, &host.fenster()) &&
        ok;
   // The reference block chosen as a whole: the panel shows what its objects share.
   ok = designer(dialogs, QStringLiteral("Rechnung.lst"), temp.path(), rechnung, position,

@@ -21,7 +21,8 @@ namespace {
 constexpr double U = kUnitsPerMM;
 constexpr double kBorderPx = 16;
 constexpr double kBandGap = 10;     // mm between the page and the first band
-constexpr double kCaption = 6;      // mm of caption above a band
+constexpr double kCaption = 6;      // mm of caption above a band, at least
+constexpr double kCaptionPadPx = 3;  // around a caption's lines
 constexpr double kMinBand = 4;      // mm: an empty band still shows
 constexpr double kTolerance = 0.8;  // mm around an object that still hits it
 constexpr double kHandle = 6;       // px
@@ -29,8 +30,20 @@ constexpr double kHandle = 6;       // px
 const QColor kSelection(0x1a, 0x73, 0xe8);
 const QColor kBodyTint(0x2e, 0x7d, 0x32, 0x1c);
 const QColor kBodyEdge(0x2e, 0x7d, 0x32);
-constexpr double kBodyLabel = 3.5;    // mm of the body area's label line
-constexpr double kLeastTextPx = 5;    // below this a caption is left out
+const QColor kOverBody(0xe6, 0x51, 0x00);  // a page object that prints over the body rows
+
+// Whether two areas share more than an edge; a line (no width or no height) counts where it
+// runs inside the other.
+bool overlaps(const QRectF& a, const QRectF& b) {
+  return a.left() < b.right() && a.right() > b.left() && a.top() < b.bottom() && a.bottom() > b.top();
+}
+
+// Whether a page object with `rule` prints on the first page (`first`) or the following ones.
+bool printsOn(PageRule rule, bool first) {
+  if (rule == PageRule::First) return first;
+  if (rule == PageRule::Following) return !first;
+  return true;
+}
 
 // References are shown as what they are: "{Name}".
 class DesignScope : public ValueScope {
@@ -53,7 +66,7 @@ DesignCanvas::DesignCanvas(QWidget* parent) : QWidget(parent) {
 void DesignCanvas::setTemplate(const Template& t) {
   m_template = t;
   m_images.setFolder(t.folder);
-  layoutBands();
+  setZoom(m_zoom);
   if (m_band && !area(*m_band).isValid()) {
     m_band.reset();
     emit selectionChanged();
@@ -63,7 +76,6 @@ void DesignCanvas::setTemplate(const Template& t) {
     if (object(r) && isShown(r)) kept.append(r);
   const bool changed = kept != m_selection;
   m_selection = kept;
-  setZoom(m_zoom);
   update();
   if (changed) emit selectionChanged();
 }
@@ -145,11 +157,25 @@ bool DesignCanvas::isShown(const ObjectRef& ref) const {
   }
 }
 
-QRectF DesignCanvas::bodyArea() const {
+QRectF DesignCanvas::bodyArea() const { return bodyArea(m_shownPage); }
+
+QRectF DesignCanvas::bodyArea(PageRule page) const {
   if (!m_template || m_template->projectType == 1) return {};
   const TableSpec& t = m_template->table;
-  const double top = m_shownPage == PageRule::First ? t.top : t.topFollowing;
+  const double top = page == PageRule::First ? t.top : t.topFollowing;
   return QRectF(t.x, top, t.width, t.bottom - top);
+}
+
+QList<ObjectRef> DesignCanvas::overBody(PageRule page) const {
+  QList<ObjectRef> out;
+  const QRectF body = bodyArea(page);
+  const QList<DrawObject>* all = objects({});
+  if (body.isEmpty() || !all) return out;
+  for (qsizetype i = 0; i < all->size(); ++i) {
+    const ObjectRef ref{Section::Page, -1, int(i)};
+    if (printsOn((*all)[i].pages, page == PageRule::First) && overlaps(objectRect(ref), body)) out.append(ref);
+  }
+  return out;
 }
 
 QList<ObjectRef> DesignCanvas::lists() const {
@@ -208,8 +234,13 @@ void DesignCanvas::layoutBands() {
     m_bands.append({{Section::Label, -1, -1}, {}, cell, cell.topLeft()});
     return;
   }
-  ObjectPainter measure(m_images, m_layouts);
+  ObjectPainter measure = painter();
   const DesignScope scope;
+  // Captions are read in the widget's font, whole: their strips are as high as their lines at
+  // this zoom.
+  const QFontMetricsF fm(font());
+  const double ppm = pixelsPerMM();
+  const double captionWidthPx = qMax(1.0, t.table.width * ppm - 2 * kCaptionPadPx);
   double y = t.pageSize.height() + kBandGap;
   const auto add = [&](Section section, const QList<RowLayout>& rows, const QString& name) {
     for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -224,9 +255,11 @@ void DesignCanvas::layoutBands() {
       const QString when = r.when.readable();
       if (!r.caption.isEmpty()) caption += QStringLiteral(": ") + r.caption;
       if (!when.isEmpty()) caption += (r.caption.isEmpty() ? QStringLiteral(": wenn ") : QStringLiteral(", wenn ")) + when;
-      y += kCaption;
+      const double lines = fm.boundingRect(QRectF(0, 0, captionWidthPx, 1e6), Qt::TextWordWrap, caption).height();
+      const double captionHeight = qMax(kCaption, (lines + 2 * kCaptionPadPx) / ppm);
+      y += captionHeight;
       const QRectF area(t.table.x, y, t.table.width, height);
-      m_bands.append({{section, int(i), -1}, caption, area, QPointF(t.table.x, y + r.paddingTop)});
+      m_bands.append({{section, int(i), -1}, caption, area, QPointF(t.table.x, y + r.paddingTop), captionHeight});
       y += height + 2;
     }
   };
@@ -253,6 +286,7 @@ QPointF DesignCanvas::toWidget(const QPointF& s) const {
 
 void DesignCanvas::setZoom(double zoom) {
   m_zoom = qBound(0.1, zoom, 8.0);
+  layoutBands();
   const QSizeF size = sceneSize() * pixelsPerMM();
   setFixedSize(qCeil(size.width() + 2 * kBorderPx), qCeil(size.height() + 2 * kBorderPx));
   update();
@@ -276,8 +310,7 @@ QRectF DesignCanvas::objectRect(const ObjectRef& ref) const {
       if (r.height() <= 0) {
         DrawObject shown = *o;
         shown.when = Expression();
-        auto& self = const_cast<DesignCanvas&>(*this);
-        ObjectPainter measure(self.m_images, self.m_layouts);
+        ObjectPainter measure = painter();
         r.setHeight(qMax(measure.draw(nullptr, {shown}, DesignScope()) / U - r.y(), 2.0));
       }
       break;
@@ -307,19 +340,20 @@ std::optional<ObjectRef> DesignCanvas::hit(const QPointF& pos) const {
 }
 
 QRectF DesignCanvas::captionRect(const Band& b) const {
-  return QRectF(b.area.left(), b.area.top() - kCaption, b.area.width(), kCaption);
+  return QRectF(b.area.left(), b.area.top() - b.captionHeight, b.area.width(), b.captionHeight);
+}
+
+ObjectPainter DesignCanvas::painter() const {
+  auto& self = const_cast<DesignCanvas&>(*this);
+  ObjectPainter p(self.m_images, self.m_layouts);
+  p.setWholeWords(true);
+  return p;
 }
 
 std::optional<ObjectRef> DesignCanvas::bandAt(const QPointF& pos) const {
   for (const Band& b : m_bands)
     if (b.list.section != Section::Page && b.list.section != Section::Label && captionRect(b).contains(pos)) return b.list;
   return std::nullopt;
-}
-
-QFont DesignCanvas::fittedFont(double heightPx) const {
-  QFont f = font();
-  if (QFontMetricsF(f).height() > heightPx) f.setPixelSize(qMax(1, int(heightPx * 0.75)));
-  return f;
 }
 
 void DesignCanvas::paintBodyArea(QPainter& p) {
@@ -330,17 +364,16 @@ void DesignCanvas::paintBodyArea(QPainter& p) {
   p.setPen(QPen(kBodyEdge, 0, Qt::DashLine));
   p.drawLine(w.topLeft(), w.topRight());
   p.drawLine(w.bottomLeft(), w.bottomRight());
-  const double lineHeight = kBodyLabel * pixelsPerMM();
-  if (lineHeight < kLeastTextPx) return;
-  p.setFont(fittedFont(lineHeight));
-  p.setPen(kBodyEdge);
-  const QRectF label(w.left() + 2, w.top() + 1, w.width() - 4, lineHeight);
+  // The label is read at any zoom: the window's own font, on a light ground over the grid.
   const QString text = QStringLiteral("Tabelle ab %1 mm: Kopf, Zeilen und Fuß bis %2 mm")
                            .arg(QLocale(QLocale::German).toString(body.top(), 'g', 6),
                                 QLocale(QLocale::German).toString(body.bottom(), 'g', 6));
-  p.drawText(label, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-             p.fontMetrics().elidedText(text, Qt::ElideRight, int(label.width())));
   p.setFont(font());
+  const QRectF room = w.adjusted(4, 2, -4, 0);
+  const QRectF label = p.fontMetrics().boundingRect(room.toAlignedRect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+  p.fillRect(label.adjusted(-2, -1, 2, 1), QColor(255, 255, 255, 0xe0));
+  p.setPen(kBodyEdge.darker(130));
+  p.drawText(label, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
 }
 
 void DesignCanvas::paintGrid(QPainter& p, const QRectF& area) const {
@@ -360,7 +393,7 @@ void DesignCanvas::paintGrid(QPainter& p, const QRectF& area) const {
 void DesignCanvas::paintObjects(QPainter& p, const ObjectRef& list, const QPointF& at, bool editable) {
   const QList<DrawObject>* all = objects(list);
   if (!all) return;
-  ObjectPainter painter(m_images, m_layouts);
+  ObjectPainter drawing = painter();
   const DesignScope scope;
   PageContent content;
   for (qsizetype i = 0; i < all->size(); ++i) {
@@ -373,7 +406,7 @@ void DesignCanvas::paintObjects(QPainter& p, const ObjectRef& list, const QPoint
       shown.box.translate(m_moved);
       shown.end += m_moved;
     }
-    painter.draw(&content, {shown}, scope);
+    drawing.draw(&content, {shown}, scope);
   }
   p.save();
   p.translate(toWidget(at));
@@ -425,15 +458,11 @@ void DesignCanvas::paintEvent(QPaintEvent*) {
     } else {
       paintGrid(p, b.area);
       const QRectF mm = captionRect(b);
-      const QRectF caption = QRectF(toWidget(mm.topLeft()), toWidget(mm.bottomRight())).adjusted(2, 0, 0, 0);
-      // At a small zoom the caption shrinks with its strip rather than run into the next band.
-      if (caption.height() >= kLeastTextPx) {
-        p.setFont(fittedFont(caption.height()));
-        p.setPen(Qt::white);
-        p.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   p.fontMetrics().elidedText(b.caption, Qt::ElideRight, int(caption.width())));
-        p.setFont(font());
-      }
+      const QRectF caption = QRectF(toWidget(mm.topLeft()), toWidget(mm.bottomRight()))
+                                 .adjusted(kCaptionPadPx, kCaptionPadPx, -kCaptionPadPx, -kCaptionPadPx);
+      p.setFont(font());
+      p.setPen(Qt::white);
+      p.drawText(caption, Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, b.caption);
       if (m_band == b.list) {
         p.setPen(QPen(kSelection, 2));
         p.setBrush(Qt::NoBrush);
@@ -443,6 +472,12 @@ void DesignCanvas::paintEvent(QPaintEvent*) {
     if (b.list.section == Section::Page) paintObjects(p, b.list, b.origin, true);
   }
   for (qsizetype i = 1; i < m_bands.size(); ++i) paintObjects(p, m_bands[i].list, m_bands[i].origin, true);
+
+  // What prints over the body rows on the page shown stands out, as the window's notice says.
+  p.setPen(QPen(kOverBody, 1.5, Qt::DashLine));
+  p.setBrush(Qt::NoBrush);
+  for (const ObjectRef& r : overBody(m_shownPage))
+    p.drawRect(QRectF(toWidget(objectRect(r).topLeft()), toWidget(objectRect(r).bottomRight())).adjusted(-2, -2, 2, 2));
 
   const QPointF offset = m_drag == Drag::Move ? m_moved : QPointF();
   for (const ObjectRef& r : m_selection) {

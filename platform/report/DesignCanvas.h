@@ -70,6 +70,10 @@ class DesignCanvas : public QWidget {
   // table's start on the first or the following pages down to its end, as the job lays them
   // out. The page shows it shaded, so nothing is placed there by mistake. Empty for labels.
   QRectF bodyArea() const;
+  QRectF bodyArea(PageRule page) const;
+  // The page objects that print within the body area of the first (PageRule::First) or the
+  // following pages, over the rows; the page shows them framed.
+  QList<ObjectRef> overBody(PageRule page) const;
 
   // Which page the sheet shows: PageRule::First or PageRule::Following.
   PageRule shownPage() const { return m_shownPage; }
@@ -111,14 +115,15 @@ class DesignCanvas : public QWidget {
     QString caption;
     QRectF area;  // mm on the canvas
     QPointF origin;
+    double captionHeight = 0;  // mm above the area
   };
   const QList<DrawObject>* objects(const ObjectRef& list) const;
   void layoutBands();
   std::optional<ObjectRef> hit(const QPointF& scenePos) const;
   std::optional<ObjectRef> bandAt(const QPointF& scenePos) const;
   QRectF captionRect(const Band& b) const;  // mm
-  // The widget's font, made smaller where `heightPx` would not hold a line of it.
-  QFont fittedFont(double heightPx) const;
+  // Draws or measures objects as the sheet shows them.
+  ObjectPainter painter() const;
   void paintBodyArea(QPainter& p);
   QRectF handleRect(const ObjectRef& ref) const;
   double pixelsPerMM() const;

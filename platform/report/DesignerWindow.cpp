@@ -4,6 +4,10 @@
 #include <QActionGroup>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +25,8 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStatusBar>
+#include <QTime>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -86,6 +92,16 @@ QString typeName(int type) {
   return QStringLiteral("Text");
 }
 
+constexpr qsizetype kNamedOverBody = 4;  // objects the body notice names, the rest it counts
+
+// An object without a text of its own, as the user knows it.
+QString objectKind(const QString& type) {
+  if (type == QLatin1String("line")) return QStringLiteral("eine Linie");
+  if (type == QLatin1String("rect")) return QStringLiteral("ein Rechteck");
+  if (type == QLatin1String("picture")) return QStringLiteral("ein Bild");
+  return QStringLiteral("ein Text");
+}
+
 // One line of the sample value for the list; the whole value is the tool tip.
 QString sampleLine(const QString& contents) {
   QString line = contents.simplified();
@@ -109,6 +125,15 @@ class ValueList : public QTreeWidget {
     return data;
   }
 };
+
+// A file's path as the user reads it.
+QString shownPath(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
+
+// The designer's undo and redo keys, whatever the platform's own are.
+QList<QKeySequence> undoKeys() { return {QKeySequence(Qt::CTRL | Qt::Key_Z)}; }
+QList<QKeySequence> redoKeys() {
+  return {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)};
+}
 
 // Lengths are kept in hundredths of a millimetre, as the pages are laid out.
 double mm(double v) { return std::round(v * 100) / 100; }
@@ -246,6 +271,8 @@ DesignerWindow::DesignerWindow(const DesignRequest& request, QWidget* parent)
       m_request(request),
       m_tabs(new QTabWidget(this)),
       m_canvas(new DesignCanvas(this)),
+      m_pageArea(new QScrollArea(this)),
+      m_bodyNotice(new QLabel(this)),
       m_properties(new PropertyPanel(this)),
       m_problemLabel(new QLabel(this)),
       m_editor(new QPlainTextEdit(this)),
@@ -254,17 +281,31 @@ DesignerWindow::DesignerWindow(const DesignRequest& request, QWidget* parent)
       m_view(new PageView(this)),
       m_message(new QLabel(this)),
       m_timer(new QTimer(this)),
+      m_status(new QStatusBar(this)),
       m_undo(new QUndoStack(this)),
       m_tools(new QActionGroup(this)) {
-  setWindowTitle(request.title);
+  // Which file is open, and whether it holds changes not saved ("[*]").
+  setWindowTitle(QStringLiteral("%1[*] – %2").arg(QFileInfo(request.templatePath).fileName(), request.title));
   setWindowFlag(Qt::WindowMaximizeButtonHint);
 
-  auto* designPage = new QScrollArea(this);
+  auto* designPage = m_pageArea;
   designPage->setObjectName(QStringLiteral("designPage"));
   designPage->setWidget(m_canvas);
   designPage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   designPage->setBackgroundRole(QPalette::Dark);
   m_canvas->setObjectName(QStringLiteral("designCanvas"));
+  // What prints over the body rows is told above the page for as long as it lies there.
+  m_bodyNotice->setObjectName(QStringLiteral("bodyNotice"));
+  m_bodyNotice->setTextFormat(Qt::PlainText);
+  m_bodyNotice->setWordWrap(true);
+  m_bodyNotice->setStyleSheet(QStringLiteral("QLabel { background: #fff3cd; color: #6b4b00; border-left: 4px solid #e65100; padding: 6px; }"));
+  m_bodyNotice->hide();
+  auto* designTab = new QWidget(this);
+  auto* designLayout = new QVBoxLayout(designTab);
+  designLayout->setContentsMargins(0, 0, 0, 0);
+  designLayout->setSpacing(0);
+  designLayout->addWidget(m_bodyNotice);
+  designLayout->addWidget(designPage, 1);
 
   auto* toolBar = new QToolBar(this);
   // `text` marks the button's Alt letter with "&".
@@ -284,15 +325,26 @@ DesignerWindow::DesignerWindow(const DesignRequest& request, QWidget* parent)
   };
   action("saveTemplate", QStringLiteral("&Speichern"), QKeySequence::Save, [this] { save(); });
   toolBar->addSeparator();
-  // Undo and redo keys belong to the page; the text editor keeps its own for typing.
-  QAction* undo = m_undo->createUndoAction(this, QStringLiteral("Rückgängig"));
-  QAction* redo = m_undo->createRedoAction(this, QStringLiteral("Wiederholen"));
-  undo->setObjectName(QStringLiteral("undo"));
-  redo->setObjectName(QStringLiteral("redo"));
-  for (auto [a, key] : {std::pair{undo, QKeySequence::Undo}, std::pair{redo, QKeySequence::Redo}}) {
-    a->setShortcut(key);
-    toolBar->addAction(pageAction(a));
-  }
+  // Undo and redo keep their captions, so the tools beside them stay where they are; what they
+  // would undo is in their tool tips. Their keys hold in the whole window (eventFilter).
+  QAction* undo = action("undo", QStringLiteral("Rückgängig"), {}, [this] { m_undo->undo(); });
+  QAction* redo = action("redo", QStringLiteral("Wiederholen"), {}, [this] { m_undo->redo(); });
+  undo->setShortcuts(undoKeys());
+  redo->setShortcuts(redoKeys());
+  const auto follow = [this](QAction* a, const QString& prefix, bool can, const QString& step) {
+    a->setEnabled(can);
+    a->setToolTip(step.isEmpty() ? prefix : QStringLiteral("%1: %2").arg(prefix, step));
+    a->setStatusTip(a->toolTip());
+  };
+  const auto followUndo = [=, this] { follow(undo, QStringLiteral("Rückgängig"), m_undo->canUndo(), m_undo->undoText()); };
+  const auto followRedo = [=, this] { follow(redo, QStringLiteral("Wiederholen"), m_undo->canRedo(), m_undo->redoText()); };
+  connect(m_undo, &QUndoStack::canUndoChanged, undo, followUndo);
+  connect(m_undo, &QUndoStack::undoTextChanged, undo, followUndo);
+  connect(m_undo, &QUndoStack::canRedoChanged, redo, followRedo);
+  connect(m_undo, &QUndoStack::redoTextChanged, redo, followRedo);
+  followUndo();
+  followRedo();
+  for (QAction* a : {undo, redo}) a->setShortcutContext(Qt::WindowShortcut);
   toolBar->addSeparator();
   // The first page and the following ones carry different page objects in the same places.
   auto* shownPage = new QComboBox(this);
@@ -352,7 +404,7 @@ DesignerWindow::DesignerWindow(const DesignRequest& request, QWidget* parent)
   textLayout->addWidget(m_editor, 1);
 
   m_tabs->setObjectName(QStringLiteral("designTabs"));
-  m_tabs->addTab(designPage, QStringLiteral("Entwurf"));
+  m_tabs->addTab(designTab, QStringLiteral("Entwurf"));
   m_tabs->addTab(textPage, QStringLiteral("Text"));
   // Leaving the text takes it into the page at once.
   connect(m_tabs, &QTabWidget::currentChanged, this, [this] { syncFromText(); });
@@ -421,10 +473,16 @@ DesignerWindow::DesignerWindow(const DesignRequest& request, QWidget* parent)
   main->setStretchFactor(2, 2);
   main->setSizes({300, 600, 380});
 
+  m_status->setObjectName(QStringLiteral("designerStatus"));
+  auto* fileLabel = new QLabel(shownPath(request.templatePath), this);
+  fileLabel->setObjectName(QStringLiteral("templateFile"));
+  m_status->addPermanentWidget(fileLabel);
+
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(toolBar);
   layout->addWidget(main, 1);
+  layout->addWidget(m_status);
 
   // As large as the screen allows (ui::fitToScreen bounds it when the window opens).
   resize(1400, 900);
@@ -453,6 +511,13 @@ DesignerWindow::DesignerWindow(const DesignRequest& request, QWidget* parent)
   m_timer->setInterval(kPreviewDelayMs);
   connect(m_timer, &QTimer::timeout, this, &DesignerWindow::renderPreview);
   connect(m_editor, &QPlainTextEdit::textChanged, m_timer, qOverload<>(&QTimer::start));
+  connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
+    if (!m_writingText) m_typed = true;
+    setWindowModified(isModified());
+    // "Gespeichert" holds until the next change.
+    if (isModified()) m_status->clearMessage();
+  });
+  QCoreApplication::instance()->installEventFilter(this);
   renderPreview();
 }
 
@@ -463,12 +528,38 @@ DesignerWindow::~DesignerWindow() {
   m_undo->clear();
 }
 
+bool DesignerWindow::typingPending(const QWidget* w) const {
+  // The template text is read in after a pause, or not at all while it does not read.
+  if (w == m_editor) return m_typed || !isReadable();
+  // A number typed but not yet entered still differs from the box's value.
+  const auto* box = qobject_cast<const QDoubleSpinBox*>(w);
+  if (!box && w->parentWidget()) box = qobject_cast<const QDoubleSpinBox*>(w->parentWidget());
+  if (box) {
+    const bool special = !box->specialValueText().isEmpty() && box->text() == box->specialValueText();
+    return !special && box->cleanText() != box->textFromValue(box->value());
+  }
+  // The panel's lines are taken when left or entered, and then shown afresh as unmodified.
+  if (const auto* line = qobject_cast<const QLineEdit*>(w)) return line->isModified();
+  return false;
+}
+
+bool DesignerWindow::eventFilter(QObject* watched, QEvent* e) {
+  // An editor claims Ctrl+Z for its own undo; once what it holds went into the design, the key
+  // is the design's: not claimed, it reaches the window's undo and redo actions.
+  if (e->type() != QEvent::ShortcutOverride) return QDialog::eventFilter(watched, e);
+  const auto* w = qobject_cast<QWidget*>(watched);
+  if (!w || w->window() != this) return false;
+  const QKeySequence key(static_cast<QKeyEvent*>(e)->keyCombination());
+  const bool undoRedo = undoKeys().contains(key) || redoKeys().contains(key);
+  return undoRedo && !typingPending(w);
+}
+
 void DesignerWindow::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (m_fitted) return;
   // The page opens as wide as its pane.
   m_fitted = true;
-  const auto* area = static_cast<QScrollArea*>(m_tabs->widget(0));
+  const QScrollArea* area = m_pageArea;
   const QPointF pageCorner = m_canvas->toWidget(QPointF(m_canvas->sceneSize().width(), 0));
   const double page = pageCorner.x() - m_canvas->toWidget({0, 0}).x();
   const double available = area->viewport()->width() - area->verticalScrollBar()->sizeHint().width() -
@@ -544,6 +635,9 @@ bool DesignerWindow::save() {
   m_savedDocument = isReadable() ? m_document : QJsonObject();
   m_undo->setClean();
   m_loadError.clear();
+  setWindowModified(false);
+  m_status->showMessage(QStringLiteral("Gespeichert um %1: %2")
+                            .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), shownPath(m_request.templatePath)));
   return true;
 }
 
@@ -566,6 +660,7 @@ void DesignerWindow::syncFromText() {
   QJsonObject doc;
   if (readTemplate(templateText(), &doc, &problem)) {
     setProblem({});
+    m_typed = false;
     if (doc != m_document)
       m_undo->push(new DocumentCommand(this, m_document, doc, QStringLiteral("Text bearbeitet"), {}, true));
   } else {
@@ -580,6 +675,7 @@ void DesignerWindow::applyDocument(const QJsonObject& document, bool writeText) 
   if (!t) return setProblem(problem);  // only a text edit can get here, and it is shown
   t->folder = QFileInfo(m_request.templatePath).absolutePath();
   m_canvas->setTemplate(*t);
+  showBodyNotice();
   showSelection();
   if (writeText) {
     m_writingText = true;
@@ -604,6 +700,39 @@ bool DesignerWindow::edit(const QJsonObject& document, const QString& what, cons
   }
   if (document != m_document) m_undo->push(new DocumentCommand(this, m_document, document, what, mergeKey, false));
   return true;
+}
+
+void DesignerWindow::showBodyNotice() {
+  const QLocale german(QLocale::German);
+  QStringList told;
+  for (const auto& [page, where] : {std::pair{PageRule::First, QStringLiteral("der ersten Seite")},
+                                    std::pair{PageRule::Following, QStringLiteral("der Folgeseiten")}}) {
+    const QList<ObjectRef> over = m_canvas->overBody(page);
+    if (over.isEmpty()) continue;
+    QStringList names;
+    for (const ObjectRef& r : over.mid(0, kNamedOverBody)) {
+      const QJsonObject o = objectsOf(m_document, r.list()).at(r.index).toObject();
+      const QString text = o.value(QLatin1String("text")).toString().simplified();
+      const QRectF at = m_canvas->objectRect(r);
+      names << QStringLiteral("%1 (X %2, Y %3 mm)")
+                   .arg(text.isEmpty() ? objectKind(o.value(QLatin1String("type")).toString())
+                                       : QStringLiteral("„%1“").arg(sampleLine(text)),
+                        german.toString(at.x(), 'g', 6), german.toString(at.y(), 'g', 6));
+    }
+    if (over.size() > kNamedOverBody) names << QStringLiteral("%1 weitere").arg(over.size() - kNamedOverBody);
+    const QRectF body = m_canvas->bodyArea(page);
+    told << QStringLiteral("Im Tabellenbereich %1 (%2 bis %3 mm) %4 %5: %6 über den Zeilen der Tabelle.")
+                .arg(where, german.toString(body.top(), 'g', 6), german.toString(body.bottom(), 'g', 6),
+                     over.size() == 1 ? QStringLiteral("liegt") : QStringLiteral("liegen"),
+                     names.size() == 1 ? names[0] : names.mid(0, names.size() - 1).join(QStringLiteral(", ")) +
+                                                        QStringLiteral(" und ") + names.last(),
+                     over.size() == 1 ? QStringLiteral("es druckt") : QStringLiteral("sie drucken"));
+  }
+  if (!told.isEmpty())
+    told << QStringLiteral("Was neben den Zeilen stehen soll, gehört über oder unter den grünen Bereich oder in ein "
+                           "Band der Tabelle unter der Seite.");
+  m_bodyNotice->setText(told.join(QLatin1Char(' ')));
+  m_bodyNotice->setVisible(!told.isEmpty());
 }
 
 void DesignerWindow::showSelection() {

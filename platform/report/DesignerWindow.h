@@ -14,6 +14,15 @@
 // Copy, paste and duplicate work on the page's selection through the clipboard (the page's
 // context menu has them with delete); pasted copies stand a little apart from the originals.
 //
+// The title names the template file and marks unsaved changes ("[*]"); the status line
+// "designerStatus" shows the file's path ("templateFile") and when it was saved. Ctrl+Z, Ctrl+Y
+// and Ctrl+Shift+Z undo and redo the design's last change wherever the focus is, unless the
+// focused field holds typing not yet taken into the design. Page objects that print over the
+// body rows are named in "bodyNotice" above the page.
+//
+// The live preview is the request's render; the report control makes it through the caller's
+// own print where the caller gave one (IReportControl::SetDesignPreview).
+//
 // Widgets and actions by objectName: "designTabs" (page "designPage", text "textPage"),
 // "designCanvas" (a DesignCanvas), "propertyPanel", "templateProblem" (the reason a text cannot
 // be read), "templateEditor", "valueList", "insertValue" ("Einfügen"), "saveTemplate"
@@ -33,7 +42,9 @@
 class QActionGroup;
 class QLabel;
 class QPlainTextEdit;
+class QScrollArea;
 class QStackedWidget;
+class QStatusBar;
 class QTabWidget;
 class QTimer;
 class QTreeWidget;
@@ -102,6 +113,7 @@ class DesignerWindow : public QDialog {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   friend class DocumentCommand;
@@ -116,6 +128,8 @@ class DesignerWindow : public QDialog {
   // edit typed in the property panel, often half done) beside the property.
   bool edit(const QJsonObject& document, const QString& what, const QString& mergeKey = {}, bool quietly = false);
   void showSelection();
+  // Tells, above the page, which page objects print over the body rows.
+  void showBodyNotice();
   // A new page object is drawn on the page the sheet shows.
   QJsonObject onShownPage(QJsonObject object, const ObjectRef& list) const;
   // Where a new object of `list` starts (mm from the list's origin).
@@ -133,6 +147,8 @@ class DesignerWindow : public QDialog {
   QString choosePicture() const;
   // Follows the checked tool: the page waits for a click to place that object.
   void updatePlacing();
+  // Whether the focused editor `w` holds typing that has not gone into the design yet.
+  bool typingPending(const QWidget* w) const;
 
   DesignRequest m_request;
   std::unique_ptr<PageSource> m_pages;
@@ -141,9 +157,12 @@ class DesignerWindow : public QDialog {
   QJsonObject m_savedDocument;  // the saved text as read
   QString m_problem;
   bool m_writingText = false;
+  bool m_typed = false;  // the user typed in the text since it was last read into the page
   bool m_fitted = false;
   QTabWidget* m_tabs;
   DesignCanvas* m_canvas;
+  QScrollArea* m_pageArea;
+  QLabel* m_bodyNotice;
   PropertyPanel* m_properties;
   QLabel* m_problemLabel;
   QPlainTextEdit* m_editor;
@@ -152,6 +171,7 @@ class DesignerWindow : public QDialog {
   PageView* m_view;
   QLabel* m_message;
   QTimer* m_timer;
+  QStatusBar* m_status;
   QUndoStack* m_undo;
   QActionGroup* m_tools;
   QString m_loadError;

@@ -11,6 +11,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <functional>
 
 class QPainter;
 class QWidget;
@@ -64,6 +65,12 @@ class IReportControl : public QObject {
   // returns when the designer closes. A file that does not exist is created as an empty
   // template of that kind first.
   virtual int DesignLayout(QWidget* window, const QString& title, int projectType, QString& file) = 0;
+  // What the next DesignLayout's live preview shows: `job` is the caller's print of its
+  // document, run again for every preview. While it runs, every job it starts is laid out on the
+  // template text in the designer, whatever file it names, and put out into its storage file
+  // only (never onto a printer or into a PDF); the pages of the last job it ends are the
+  // preview. Without one the preview shows the variables and one row of the fields defined.
+  virtual void SetDesignPreview(std::function<void()> job) = 0;
 
   // List: the first call puts the page objects of page 1 out; every later call finishes the
   // page and starts the next. Label: puts one label out (a new page when the grid is full).

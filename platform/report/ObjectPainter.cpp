@@ -22,6 +22,7 @@ constexpr double U = kUnitsPerMM;
 // positions of the layout are the ones the text is drawn with.
 constexpr double kRichDpi = 2540.0;
 constexpr double kRichScale = 2540.0 / kRichDpi;
+constexpr int kLeastStretch = 50;  // percent: a word kept whole is narrowed at most this far
 
 QPaintDevice& richTextDevice() {
   static QImage device = [] {
@@ -64,8 +65,9 @@ const QImage* ImageCache::image(const QString& storedPath) {
   return it->isNull() ? nullptr : &*it;
 }
 
-const QList<TextLayoutCache::Line>& TextLayoutCache::lines(const QFont& font, double width, const QString& paragraph) {
-  Key key{font, width, paragraph};
+const QList<TextLayoutCache::Line>& TextLayoutCache::lines(const QFont& font, double width, const QString& paragraph,
+                                                          bool wholeWords) {
+  Key key{font, width, paragraph, wholeWords};
   if (const auto it = m_lines.constFind(key); it != m_lines.constEnd()) return *it;
   if (m_previous.contains(key)) {
     QList<Line> lines = m_previous.take(key);
@@ -74,7 +76,7 @@ const QList<TextLayoutCache::Line>& TextLayoutCache::lines(const QFont& font, do
   QList<Line> lines;
   QTextLayout layout(paragraph, font);
   QTextOption option;
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  option.setWrapMode(wholeWords ? QTextOption::WordWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout.setTextOption(option);
   layout.beginLayout();
   for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -151,18 +153,24 @@ double ObjectPainter::drawPlainText(PageContent* out, const DrawObject& o, const
   for (const QString& para : paragraphs) {
     if (!fits()) break;
     bool any = false;
-    for (const TextLayoutCache::Line& line : m_layouts.lines(o.font, width, para)) {
+    for (const TextLayoutCache::Line& line : m_layouts.lines(o.font, width, para, m_wholeWords)) {
       if (!fits()) break;
       any = true;
       const QString part = para.mid(line.start, line.length);
       if (out && !part.trimmed().isEmpty() && lineShown(top + y, top + y + lineHeight)) {
         double x = 0;
-        const double natural = line.naturalWidth;
+        double natural = line.naturalWidth;
+        QFont font = o.font;
+        // A whole word wider than its field is drawn narrower, so it stays within its frame.
+        if (m_wholeWords && natural > width && width > 0) {
+          font.setStretch(qMax(kLeastStretch, int(100 * width / natural)));
+          natural = QFontMetricsF(font).horizontalAdvance(part.trimmed());
+        }
         if (o.align & Qt::AlignRight) x = width - natural;
         else if (o.align & Qt::AlignHCenter) x = (width - natural) / 2;
         QString shown = part;
         while (shown.endsWith(QLatin1Char(' '))) shown.chop(1);
-        out->text(QPointF(o.box.x() * U + x, top + y + fm.ascent()), shown, o.font, o.color);
+        out->text(QPointF(o.box.x() * U + x, top + y + fm.ascent()), shown, font, o.color);
       }
       if (spans) spans->append({top + y, top + y + lineHeight});
       y += lineHeight;

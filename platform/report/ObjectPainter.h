@@ -33,8 +33,9 @@ class TextLayoutCache {
     int start = 0, length = 0;
     double naturalWidth = 0;
   };
-  // The lines of `paragraph` in `font`, wrapped at `width` units.
-  const QList<Line>& lines(const QFont& font, double width, const QString& paragraph);
+  // The lines of `paragraph` in `font`, wrapped at `width` units; a word wider than that is cut
+  // unless `wholeWords`, where it runs past the width instead.
+  const QList<Line>& lines(const QFont& font, double width, const QString& paragraph, bool wholeWords = false);
   // A new job begins: texts the job before did not use are dropped.
   void startJob();
 
@@ -43,8 +44,11 @@ class TextLayoutCache {
     QFont font;
     double width;
     QString text;
-    bool operator==(const Key& o) const { return width == o.width && text == o.text && font == o.font; }
-    friend size_t qHash(const Key& k, size_t basis = 0) { return qHashMulti(basis, k.text, k.width, k.font); }
+    bool wholeWords;
+    bool operator==(const Key& o) const {
+      return width == o.width && wholeWords == o.wholeWords && text == o.text && font == o.font;
+    }
+    friend size_t qHash(const Key& k, size_t basis = 0) { return qHashMulti(basis, k.text, k.width, k.font, k.wholeWords); }
   };
   QHash<Key, QList<Line>> m_lines;     // used in this job
   QHash<Key, QList<Line>> m_previous;  // used in the job before only
@@ -66,6 +70,10 @@ class ObjectPainter {
     m_windowTop = top;
     m_windowBottom = bottom;
   }
+  // Texts wrap between words only: a reference shown by its name ("{Position}") stays whole in
+  // a narrow field, as its value would be another text; a word wider than the field is drawn
+  // narrower to stay within it.
+  void setWholeWords(bool on) { m_wholeWords = on; }
 
   // Draws the objects whose condition holds into `out`, placed relative to its origin; with no
   // `out` it only measures. Answers the bottom of what they take (units). `spans` collects the
@@ -85,6 +93,7 @@ class ObjectPainter {
   ImageCache& m_images;
   TextLayoutCache& m_layouts;
   double m_windowTop = -1e12, m_windowBottom = 1e12;
+  bool m_wholeWords = false;
 };
 
 }  // namespace report

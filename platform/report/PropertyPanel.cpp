@@ -35,14 +35,15 @@ std::optional<T> shared(const QList<Selected>& objects, F value) {
 }
 
 // Shows `v`; differing values show as "verschieden", a value below `floor` the user cannot mean.
-void showNumber(QDoubleSpinBox* box, std::optional<double> v, double floor) {
-  box->setSpecialValueText(v ? QString() : kDiffer);
+// `atFloor` names what the floor itself means ("automatisch").
+void showNumber(QDoubleSpinBox* box, std::optional<double> v, double floor, const QString& atFloor = {}) {
+  box->setSpecialValueText(v ? atFloor : kDiffer);
   box->setMinimum(v ? floor : floor - 1);
   if (box->value() != v.value_or(floor - 1)) box->setValue(v.value_or(floor - 1));
 }
 
 // False for the "verschieden" of a box.
-bool isValue(const QDoubleSpinBox* box, double v) { return box->specialValueText().isEmpty() || v > box->minimum(); }
+bool isValue(const QDoubleSpinBox* box, double v) { return box->specialValueText() != kDiffer || v > box->minimum(); }
 
 void showLine(QLineEdit* edit, std::optional<QString> text, const QString& placeholder = {}) {
   edit->setText(text.value_or(QString()));
@@ -50,7 +51,9 @@ void showLine(QLineEdit* edit, std::optional<QString> text, const QString& place
   edit->setModified(false);
 }
 
+// Differing values leave no item chosen, and the box says so.
 void showCombo(QComboBox* box, std::optional<QString> data) {
+  box->setPlaceholderText(kDiffer);
   box->setCurrentIndex(data ? qMax(0, box->findData(*data)) : -1);
 }
 
@@ -258,9 +261,10 @@ void PropertyPanel::show(const QList<Selected>& objects) {
   showNumber(m_width, shared<double>(shown, [](const Selected& o) {
                return o.drawn->type == Type::Line ? o.drawn->end.x() - o.drawn->box.x() : o.drawn->box.width();
              }), floor);
+  // A text's height 0 grows with its lines, a picture's follows its shape.
   showNumber(m_height, shared<double>(shown, [](const Selected& o) {
                return o.drawn->type == Type::Line ? o.drawn->end.y() - o.drawn->box.y() : o.drawn->box.height();
-             }), floor);
+             }), floor, all(of({Type::Text, Type::Picture})) ? QStringLiteral("automatisch") : QString());
 
   const auto text = shared<QString>(shown, [](const Selected& o) {
     return o.json.value(o.drawn->type == Type::Picture ? QLatin1String("source") : QLatin1String("text")).toString();
@@ -270,10 +274,12 @@ void PropertyPanel::show(const QList<Selected>& objects) {
   m_text->setEnabled(texts || pictures);
   m_pictureButton->setEnabled(pictures && !objects.isEmpty());
 
-  if (const auto family = shared<QString>(shown, [](const Selected& o) { return o.drawn->font.family(); }))
+  if (const auto family = shared<QString>(shown, [](const Selected& o) { return o.drawn->font.family(); })) {
     m_family->setCurrentFont(QFont(*family));
-  else
+  } else {
     m_family->setCurrentIndex(-1);
+    m_family->lineEdit()->setPlaceholderText(kDiffer);
+  }
   showNumber(m_size, shared<double>(shown, [](const Selected& o) { return o.drawn->fontPoints; }), 1);
   showCheck(m_bold, shared<bool>(shown, [](const Selected& o) { return o.drawn->font.bold(); }));
   showCheck(m_italic, shared<bool>(shown, [](const Selected& o) { return o.drawn->font.italic(); }));

@@ -68,6 +68,11 @@ int RecordingReportControl::DesignLayout(QWidget* w, const QString& title, int p
   return status;
 }
 
+void RecordingReportControl::SetDesignPreview(std::function<void()> job) {
+  record(QStringLiteral("SetDesignPreview"), {});
+  m_designPreview = std::move(job);
+}
+
 int RecordingReportControl::PrintVariables() {
   m_rowsOnPage = 0;
   return record(QStringLiteral("PrintVariables"), {});

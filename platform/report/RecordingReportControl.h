@@ -45,6 +45,9 @@ class RecordingReportControl : public IReportControl {
   int StartVariables() override;
   int StartFields() override;
   int DesignLayout(QWidget* window, const QString& title, int projectType, QString& file) override;
+  void SetDesignPreview(std::function<void()> job) override;
+  // The preview job the last SetDesignPreview gave, for a test to run.
+  const std::function<void()>& designPreview() const { return m_designPreview; }
   int PrintVariables() override;
   int PrintFields() override;
   int EndPrint(int flags = 0) override;
@@ -77,6 +80,7 @@ class RecordingReportControl : public IReportControl {
 
  private:
   int record(const QString& operation, const QStringList& args, int defaultStatus = kOk);
+  std::function<void()> m_designPreview;
 
   QStringList m_calls;
   QHash<QString, QQueue<int>> m_queued;

@@ -7,7 +7,10 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <cerrno>
+#include <QScopeGuard>
 #include <map>
+#include <optional>
+#include <utility>
 
 #include "platform/report/PageOutput.h"
 #include "platform/report/ReportJob.h"
@@ -76,6 +79,36 @@ struct ReportControl::Impl {
   std::map<int, OpenedStorage> storages;
   int nextHandle = 1;
   QString lastError;
+  // The designer's live preview: the caller's print (SetDesignPreview), and while it runs the
+  // template text it is laid out on and the pages of its last job.
+  struct Preview {
+    QByteArray text;
+    QString folder;
+    std::optional<StorageFile> pages;
+  };
+  std::function<void()> previewJob;
+  Preview* preview = nullptr;
+
+  // The caller's print of its document on `tpl`'s text, as the designer's preview.
+  std::unique_ptr<PageSource> printForPreview(const std::function<void()>& job, const QByteArray& text,
+                                              const QString& folder, QString* error) {
+    Preview running{text, folder, std::nullopt};
+    // The values the caller defined stay as they were for whatever it does after the designer.
+    const ValueSet fieldsBefore = fields, variablesBefore = variables;
+    preview = &running;
+    const auto back = qScopeGuard([&] {
+      preview = nullptr;
+      dropJob();
+      fields = fieldsBefore;
+      variables = variablesBefore;
+    });
+    job();
+    if (!running.pages) {
+      *error = lastError.isEmpty() ? QStringLiteral("the print put out no pages") : lastError;
+      return nullptr;
+    }
+    return std::make_unique<StorageFile>(std::move(*running.pages));
+  }
 
   int fail(int status, const QString& why) {
     lastError = why;
@@ -178,9 +211,11 @@ int ReportControl::DesignLayout(QWidget* window, const QString& title, int proje
   auto fields = std::make_shared<ValueSet>(d->fields);
   auto variables = std::make_shared<ValueSet>(d->variables);
   const QString folder = QFileInfo(request.templatePath).absolutePath();
-  request.render = [fields, variables, folder](const QByteArray& text, QString* error) -> std::unique_ptr<PageSource> {
+  request.render = [fields, variables, folder, impl = d.get(), job = std::exchange(d->previewJob, {})](
+                       const QByteArray& text, QString* error) -> std::unique_ptr<PageSource> {
     auto tpl = Template::parse(text, error);
     if (!tpl) return nullptr;
+    if (job) return impl->printForPreview(job, text, folder, error);
     tpl->folder = folder;
     const bool list = tpl->projectType == kProjectList;
     ReportJob job(std::move(*tpl), *fields, *variables);
@@ -191,6 +226,8 @@ int ReportControl::DesignLayout(QWidget* window, const QString& title, int proje
   d->windows->design(request, window);
   return kOk;
 }
+
+void ReportControl::SetDesignPreview(std::function<void()> job) { d->previewJob = std::move(job); }
 
 int ReportControl::PrintVariables() {
   if (const int s = d->printStatus(); s != kOk) return s;
@@ -211,7 +248,8 @@ int ReportControl::EndPrint(int) {
     status = d->fail(kUserAbort, QStringLiteral("Der Druckauftrag wurde abgebrochen"));
   } else {
     StorageFile pages = d->job->layout->finish();
-    status = d->writeOutput(pages);
+    if (d->preview) d->preview->pages = pages;
+    status = !d->preview || (d->job->flags & kToStorage) ? d->writeOutput(pages) : kOk;
   }
   d->dropJob();
   return status;
@@ -267,10 +305,12 @@ int ReportControl::StartPrintJob(int projectType, QString& file, int flags) {
   if (!(flags & (kToPrinter | kToStorage | kToExport)))
     return d->fail(kBadArgument, QStringLiteral("Kein Ausgabeziel gewählt (Kennzeichen %1)").arg(flags));
   const QString path = vb::resolvePath(file);
-  if (!QFileInfo(path).isFile()) return d->fail(kFileError, missingTemplate(path));
+  if (!d->preview && !QFileInfo(path).isFile()) return d->fail(kFileError, missingTemplate(path));
   QString why;
-  auto tpl = Template::load(path, &why);
+  // The designer's preview lays out what the designer holds, not what the file held.
+  auto tpl = d->preview ? Template::parse(d->preview->text, &why) : Template::load(path, &why);
   if (!tpl) return d->fail(kBadTemplate, why);
+  if (d->preview) tpl->folder = d->preview->folder;
   if (tpl->projectType != projectType)
     return d->fail(kBadTemplate, QStringLiteral("%1 ist keine %2").arg(path, projectType == kProjectList ? QStringLiteral("Listenvorlage") : QStringLiteral("Etikettenvorlage")));
   auto job = std::make_unique<Impl::Job>();
@@ -286,7 +326,7 @@ int ReportControl::StartPrintJob(int projectType, QString& file, int flags) {
 int ReportControl::StartPrintJobWithBox(int projectType, QString& file, int flags, int, QWidget* window,
                                         const QString& title) {
   const int status = StartPrintJob(projectType, file, flags);
-  if (status != kOk) return status;
+  if (status != kOk || d->preview) return status;
   d->windows->openPrintBox(title, window);
   d->job->box = true;
   return kOk;

@@ -32,6 +32,7 @@ class ReportControl : public IReportControl {
   int StartVariables() override;
   int StartFields() override;
   int DesignLayout(QWidget* window, const QString& title, int projectType, QString& file) override;
+  void SetDesignPreview(std::function<void()> job) override;
   int PrintVariables() override;
   int PrintFields() override;
   int EndPrint(int flags = 0) override;

@@ -243,7 +243,7 @@ TEST_F(ApplicationTest, SetDataBaseNameAndOpenDesignGoThroughTheWindowsOwnDialog
   for (const auto& fremd : {fenster->DruckdatenHandler, std::shared_ptr<QObject>(std::make_shared<clsMahnDruckHandler>())}) {
     fenster->set_DruckdatenHandler(vb::Variant(fremd));
     EXPECT_EQ(testsupport::errorOf([&] { rufe(*app, "OpenDesign", {QStringLiteral(SKRIVANT_SOURCE_DIR "/templates/Rechnung.lst")}); }), 0);
-    EXPECT_TRUE(dialogs->shown().last().title == QStringLiteral("Rechnungsentwurf") && fenster->DruckdatenHandler == fremd);
+    EXPECT_TRUE(dialogs->shown().last().title == QStringLiteral("Rechnung.lst[*] – Rechnungsentwurf") && fenster->DruckdatenHandler == fremd);
   }
 }
 

@@ -258,7 +258,7 @@ TEST_F(MahnungTest, CopyCountAndDesignerSamplesStayWithTheirLetter) {
   rufe(*b, "SetDokumentTitle", {"Mahnlauf Dezember"});
   rufe(*b, "SetFormBez", {"Zahlungserinnerung"});
   rufe(*b, "OpenDesign", {host.datenverzeichnis() + QStringLiteral("FORMULAR/Mahnung.lst")});
-  EXPECT_EQ(titel, QStringLiteral("Mahnung"));
+  EXPECT_EQ(titel, QStringLiteral("Mahnung.lst[*] – Mahnung"));
   for (const char16_t* name : {u"OffenerBetrag", u"Mahngebühren", u"AnzahlRechnungen", u"RechnungNr", u"FälligDatum",
                                u"Zeilentyp", u"Exemplar", u"DatenEOF"})
     EXPECT_TRUE(werte.contains(QString::fromUtf16(name))) << QString::fromUtf16(name).toStdString();

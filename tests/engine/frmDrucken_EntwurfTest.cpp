@@ -10,6 +10,7 @@
 
 #include "foundation/modSkrivant.h"
 #include "platform/automation/LateBinding.h"
+#include "platform/report/PageView.h"
 #include "platform/report/ReportControl.h"
 #include "platform/vb/VbError.h"
 #include "tests/engine/DruckdatenTestHandler.h"
@@ -77,6 +78,7 @@ TEST_F(frmDruckenEntwurf, TheHandlerDefinesItsValuesAndNamesTheDesigner) {
                          QStringLiteral("DefineReportVariable(\"Exemplar\", \"0\", 0x8000000)"),
                          QStringLiteral("DefineReportVariable(\"Falzstrich\", \"1\", 0x2000000)"),
                          QStringLiteral("DefineReportField(\"DatenEOF\", \"1\", 0x2000000)"),
+                         QStringLiteral("SetDesignPreview()"),
                          QStringLiteral("DesignLayout(0, \"Mahnung\", 2, \"%1\")").arg(vorlage)})
                 .join(QLatin1Char('\n'))
                 .toStdString());
@@ -248,7 +250,7 @@ TEST_F(frmDruckenEntwurfFenster, TheSampleDocumentIsListedAndTheScriptClosesTheD
   designerSchliessen();
   fenster->OpenDesign(vorlage, vb::Variant(2));
 
-  EXPECT_EQ(titel, QStringLiteral("Rechnungsentwurf"));
+  EXPECT_EQ(titel, QStringLiteral("Rechnung.lst[*] – Rechnungsentwurf"));
   for (const char16_t* name : {u"Empfänger.Name1", u"Bankkonto", u"AnzahlSeiten", u"Exemplar", u"Zeilentyp", u"Bezeichnung"})
     EXPECT_TRUE(werte.contains(QString::fromUtf16(name))) << QString::fromUtf16(name).toStdString();
   ASSERT_EQ(dialogs->shown().size(), 1);
@@ -265,10 +267,27 @@ TEST_F(frmDruckenEntwurfFenster, TheHandlersValuesAreListedUnderItsTitle) {
   designerSchliessen();
   fenster->OpenDesign(vorlage, vb::Variant(2));
 
-  EXPECT_EQ(titel, QStringLiteral("Mahnung"));
+  EXPECT_EQ(titel, QStringLiteral("Rechnung.lst[*] – Mahnung"));
   EXPECT_EQ(werte, QStringList({QStringLiteral("Mahnstufe"), QStringLiteral("Exemplar"), QStringLiteral("Falzstrich"),
                                 QStringLiteral("Name"), QStringLiteral("Betrag"), QStringLiteral("DatenEOF")}));
   EXPECT_EQ(dialogs->unexpectedCount(), 0);
+}
+
+// A dunning letter of 100 invoices: the preview walks every record, 48 rows of 5 mm to a page, as
+// the print does, and the window's last job stays as it was.
+TEST_F(frmDruckenEntwurfFenster, TheLivePreviewPrintsEveryRecordOfTheHandler) {
+  auto handler = std::make_shared<enginetest::DruckdatenTestHandler>();
+  handler->daten = enginetest::datensaetze(100);
+  fenster->set_DruckdatenHandler(vb::Variant(handler));
+  int seiten = 0;
+  dialogs->answerWindow([&](QDialog& w) {
+    seiten = w.findChild<report::PageView*>(QStringLiteral("previewView"))->pageCount();
+    return int(QDialog::Rejected);
+  });
+  fenster->OpenDesign(vorlage, vb::Variant(2));
+  EXPECT_EQ(seiten, 3);
+  EXPECT_EQ(fenster->ExitCode(), 0);
+  EXPECT_FALSE(fenster->Running());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // window on the real report control, StartPrint(4), and what a reader finds in the PDF.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -13,9 +14,11 @@
 #include "engine/frmDrucken.h"
 #include "examples/BeispielHost.h"
 #include "foundation/modSkrivant.h"
+#include "platform/report/PageView.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/examples/PdfText.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Xvfb.h"
 
 using namespace testsupport;
 
@@ -190,6 +193,30 @@ TEST_F(BeispielHostTest, SampleInvoiceIsTwoPagesWithItsPositionsVatPerRateAndThe
   // The payment text names the same end amount.
   EXPECT_TRUE(seiten[1].contains(QStringLiteral("Rechnungsbetrag von %1 EUR bis zum 05.10.2024").arg(deutscherBetrag(e.brutto))));
   EXPECT_TRUE(seiten[1].contains(QStringLiteral("Es gelten unsere Allgemeinen Geschäftsbedingungen.")));
+}
+
+// The designer opened on the document the host has set up previews it as its PDF prints: the
+// cover letter on page 1, the positions on page 2; the host's last job stays as it ended.
+TEST_F(BeispielHostTest, TheDesignersLivePreviewHasThePagesOfTheDocumentsPdf) {
+  SKRIVANT_UNDER_XVFB({});
+  beispiel::BeispielHost host(arbeitsordner());
+  QString fehler;
+  ASSERT_TRUE(host.einrichten(&fehler)) << qPrintable(fehler);
+  host.zeilenSchreiben(beispiel::beispielZeilen());
+  ASSERT_TRUE(host.pdfDrucken(pdf(), &fehler)) << qPrintable(fehler);
+  const double betrag = host.fenster().Rechnungsbetrag();
+  int vorschau = -1;
+  dialogs->answerWindow([&](QDialog& d) {
+    d.show();
+    vorschau = d.findChild<report::PageView*>(QStringLiteral("previewView"))->pageCount();
+    return int(QDialog::Rejected);
+  });
+  host.fenster().OpenDesign(host.datenverzeichnis() + QStringLiteral("FORMULAR/Rechnung.lst"), vb::Variant(2));
+  EXPECT_EQ(vorschau, 2);
+  EXPECT_EQ(vorschau, pdfSeiten(pdf()).size());
+  EXPECT_EQ(host.fenster().Rechnungsbetrag(), betrag);
+  EXPECT_EQ(host.fenster().ExitCode(), 0);
+  EXPECT_EQ(dialogs->unexpectedCount(), 0);
 }
 
 TEST_F(BeispielHostTest, WindowHoldsTheSumsPerVatClassAfterThePrint) {

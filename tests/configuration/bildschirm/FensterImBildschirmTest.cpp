@@ -1,7 +1,9 @@
-// Every window the engine opens lies within the available screen at 200 % on 1920×1080.
+// Every window the engine opens lies within the available screen at 200 % on 1920×1080, frame
+// and title bar included: on the offscreen screen and on an X display with a window manager.
 #include <gtest/gtest.h>
 
 #include <QScreen>
+#include <QWindow>
 #include <QScrollArea>
 #include <QToolButton>
 
@@ -9,15 +11,27 @@
 #include "platform/report/QtReportWindows.h"
 #include "tests/configuration/VorlagenTestSupport.h"
 #include "tests/platform/report/WindowTestPages.h"
+#include "tests/support/WaitUntil.h"
+#include "tests/support/Xvfb.h"
 
 namespace {
 
+// Every visible window whole on the screen, its frame included: under a window manager once it
+// has framed the window (the frame comes after the window is shown).
 void allesImBild(const char* wo) {
   QCoreApplication::processEvents();
-  for (const QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible())
-      EXPECT_TRUE(w->screen()->availableGeometry().contains(w->frameGeometry()))
-          << wo << ": " << w->metaObject()->className() << " " << w->width() << "x" << w->height();
+  for (const QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible()) continue;
+    const auto imBild = [w] { return w->screen()->availableGeometry().contains(w->frameGeometry()); };
+    if (testsupport::underXvfb()) {
+      ASSERT_TRUE(testsupport::waitUntil([w] { return !w->windowHandle()->frameMargins().isNull(); }, 5000))
+          << wo << ": no frame";
+      testsupport::waitUntil(imBild, 3000);
+    }
+    EXPECT_TRUE(imBild()) << wo << ": " << w->metaObject()->className() << " frame " << w->frameGeometry().width() << "x"
+                          << w->frameGeometry().height() << " at " << w->frameGeometry().x() << ","
+                          << w->frameGeometry().y();
+  }
 }
 
 ui::ScriptedDialogs::WindowScript ansehen(const char* wo, std::function<void(QDialog&)> auch = [](QDialog&) {}) {
@@ -29,9 +43,20 @@ ui::ScriptedDialogs::WindowScript ansehen(const char* wo, std::function<void(QDi
   };
 }
 
-using WindowsOnTheScreen = vorlagentest::VorlagenFixture;
+class WindowsOnTheScreen : public vorlagentest::VorlagenFixture {
+ protected:
+  // The windows of the engine, one after the other, each looked at while it is open.
+  void jedesFensterAnsehen();
+};
 
-TEST_F(WindowsOnTheScreen, EveryWindowOfTheEngineOpensWithinTheScreenAt200Percent) {
+TEST_F(WindowsOnTheScreen, EveryWindowOfTheEngineOpensWithinTheScreenAt200Percent) { jedesFensterAnsehen(); }
+
+TEST_F(WindowsOnTheScreen, UnderAWindowManagerEveryFrameStaysWithinTheScreenAt200Percent) {
+  SKRIVANT_UNDER_XVFB({.scale = 2});
+  jedesFensterAnsehen();
+}
+
+void WindowsOnTheScreen::jedesFensterAnsehen() {
   ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(960, 540));
   configuration::frmDruckFormulare& f = oeffnen(3, 1);
   for (const char* knoten : {"F0003V001", "F0003V001T", "F0003V001DG", "F0003V001F"}) {

@@ -1,16 +1,21 @@
-// The screen (1920×1080) and the scale (200 %) are fixed before the application starts.
+// The screen (1920×1080) and the scale (200 %) are fixed before the application starts; a test
+// run again on an X display (tests/support/Xvfb.h) gets both from that run instead.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "tests/support/Xvfb.h"
+
 int main(int argc, char** argv) {
   QTemporaryDir dir;
-  QFile f(dir.filePath(QStringLiteral("bildschirm.json")));
-  if (!f.open(QIODevice::WriteOnly) || f.write(R"({"screens": [{"name": "B", "width": 1920, "height": 1080, "logicalDpi": 96}]})") < 0) return 1;
-  f.close();
-  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(f.fileName()));
-  qputenv("QT_SCALE_FACTOR", "2");
+  if (!testsupport::underXvfb()) {
+    QFile f(dir.filePath(QStringLiteral("bildschirm.json")));
+    if (!f.open(QIODevice::WriteOnly) || f.write(R"({"screens": [{"name": "B", "width": 1920, "height": 1080, "logicalDpi": 96}]})") < 0) return 1;
+    f.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(f.fileName()));
+    qputenv("QT_SCALE_FACTOR", "2");
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Skrivant"));
   ::testing::InitGoogleTest(&argc, argv);

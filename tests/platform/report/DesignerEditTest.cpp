@@ -556,6 +556,12 @@ TEST_F(DesignerEditTest, SeveralObjectsMoveTogetherAndShowWhatTheyShare) {
   EXPECT_EQ(QList<double>({x->value(), size->value(), width->value()}), QList<double>({125, 9, 35}));
   EXPECT_EQ(w.findChild<QLineEdit*>("propColor")->placeholderText(), "verschieden");
   EXPECT_EQ(w.findChild<QComboBox*>("propAlign")->currentIndex(), -1);
+  EXPECT_EQ(w.findChild<QComboBox*>("propAlign")->placeholderText(), "verschieden");
+  auto* height = w.findChild<QDoubleSpinBox*>("propHeight");
+  EXPECT_EQ(height->text(), "automatisch") << "texts as high as their lines";
+  w.canvas()->setSelection(block + pageRefs(objects, "{AnschriftEmpfaenger}", "{AnschriftEmpfaenger}"));
+  EXPECT_EQ(height->text(), "verschieden");
+  w.canvas()->setSelection(block);
   QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
   QCoreApplication::sendEvent(w.findChild<QLineEdit*>("propWhen"), &out);
   EXPECT_EQ(w.undoStack()->count(), 0) << "leaving a field that shows \"verschieden\" changed something";
@@ -576,6 +582,21 @@ TEST_F(DesignerEditTest, SeveralObjectsMoveTogetherAndShowWhatTheyShare) {
   EXPECT_EQ(doc(w)["objects"][block[0].index]["font"]["size"].toDouble(), 11);
   w.undoStack()->setIndex(0);
   EXPECT_EQ(w.document(), original);
+}
+
+TEST_F(DesignerEditTest, ANarrowFieldKeepsItsReferenceWholeAndALongCaptionGetsItsLines) {
+  DesignerWindow w(request(copyTemplate("Rechnung.lst")));
+  ASSERT_TRUE(w.addObject("text", {30, 200}));
+  const ObjectRef field = w.canvas()->selection().value(0);
+  ASSERT_TRUE(w.setSelectionProperty("text", "{Bezeichnung}"));
+  const double oneLine = w.canvas()->objectRect(field).height();
+  ASSERT_TRUE(w.setSelectionProperty("width", 6));
+  EXPECT_EQ(w.canvas()->objectRect(field).height(), oneLine);
+  // Rows 3 and 4: a condition of three lines, and one of one line.
+  const auto gapAbove = [&](int row) {
+    return w.canvas()->area({Section::Rows, row, -1}).top() - w.canvas()->area({Section::Rows, row - 1, -1}).bottom();
+  };
+  EXPECT_GT(gapAbove(2), gapAbove(3) + 3);
 }
 
 TEST_F(DesignerEditTest, CopiesArePastedAndDuplicatedBesideTheOriginalsWhereTheyAreSeen) {

@@ -83,7 +83,7 @@ struct DesignerWindowTest : ::testing::Test {
 
 TEST_F(DesignerWindowTest, ShowsTheTemplateAndEveryDefinedValue) {
   DesignerWindow w(request());
-  EXPECT_EQ(w.windowTitle(), QStringLiteral("Rechnungsentwurf"));
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Rechnung.lst[*] – Rechnungsentwurf"));
   EXPECT_EQ(w.templateText(), QStringLiteral("{\"page\": 1}\nzweite Zeile\n"));
   EXPECT_FALSE(w.isModified());
   auto* list = w.findChild<QTreeWidget*>("valueList");
@@ -242,6 +242,6 @@ TEST_F(DesignerWindowTest, OpenedThroughTheWindowsAndDrivenByAScript) {
   EXPECT_EQ(rendered[1], readFile(path));
   ASSERT_EQ(dialogs->shown().size(), 1);
   EXPECT_EQ(dialogs->shown()[0].kind, QStringLiteral("designer"));
-  EXPECT_EQ(dialogs->shown()[0].title, QStringLiteral("Rechnungsentwurf"));
+  EXPECT_EQ(dialogs->shown()[0].title, QStringLiteral("Rechnung.lst[*] – Rechnungsentwurf"));
   EXPECT_EQ(dialogs->unexpectedCount(), 0);
 }
