@@ -6,6 +6,7 @@
 #include "foundation/modUtils.h"
 #include "platform/automation/LateBinding.h"
 #include "platform/data/Connection.h"
+#include "platform/data/PasswordMask.h"
 #include "platform/data/Recordset.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Convert.h"
@@ -44,7 +45,7 @@ Application::Application(bool eigenes) : m_eigenes(eigenes), objConHandler(std::
     }
     LagerIndizesAnlegen(*objConHandler->SQLGruppe_Connection(kArtikel), [this](const QString& zeile) { log(kCrLf + zeile); });
   } else if (vb::textEquals(db.Typ, QStringLiteral("SQL-Server"))) {
-    log(kCrLf + QStringLiteral("Start to Connect: ") + db.ODBC_Connect + QLatin1Char(' ') + jetzt());
+    log(kCrLf + QStringLiteral("Start to Connect: ") + data::maskPasswords(db.ODBC_Connect) + QLatin1Char(' ') + jetzt());
     objConHandler->let_SQLGruppe_DB_OpenConnection(kArtikel, db.ODBC_Connect);
     objConHandler->let_SQLGruppe_DB_OpenConnection(kBuchDat, db.ODBC_Connect);
     log(QStringLiteral(" - connected: ") + jetzt());

@@ -14,6 +14,7 @@
 #include "foundation/modUtils.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Field.h"
+#include "platform/data/PasswordMask.h"
 #include "platform/data/Recordset.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/ErrorStyle.h"
@@ -317,7 +318,7 @@ void Application::FilialAenderungenLaden(const std::shared_ptr<data::Connection>
   DebugOutput(QStringLiteral("start: letzte Änderungen von Filialen Laden ") + zeit());
   const QString url = adresse() + QStringLiteral("?action=infotimestamp") + paar("customer", vb::CStr(lngKundenNr)) +
                       paar("ownstore", vb::CStr(lngFilialNr)) + paar("ts", strLetzterZeitstempel);
-  DebugOutput(url);
+  DebugOutput(data::maskPasswords(url));
   // A reply that broke off keeps its whole lines; an error status or no answer stores nothing.
   bool abgebrochen = false;
   try {
