@@ -2,7 +2,9 @@
 // (SQLite, made from schema/), driven by the main window's tick on a clock the test sets.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTimer>
+#include <cstdio>
 
 #include "foundation/clsConnectionHandler.h"
 #include "foundation/modSkrivant.h"
@@ -20,6 +22,7 @@
 
 namespace {
 
+using tarnelotest::zeilen;
 using testsupport::WebStub;
 
 class WebUpdateTest : public ::testing::Test {
@@ -209,6 +212,44 @@ TEST_F(WebUpdateTest, ARequestThatFailsLeavesItsRowQueuedForTheNextPass) {
     EXPECT_EQ(wieder.requests()[0].value(QStringLiteral("isbn")), QStringLiteral("EA0004711"));
     EXPECT_EQ(queue(), QString());
   }
+}
+
+// A key Windows-1252 cannot hold goes out as it is (in UTF-8): until the service took it its row
+// stays queued, and another branch's figures under it come back under the same key.
+TEST_F(WebUpdateTest, AKeyBeyondWindows1252ReachesTheServiceAsItIs) {
+  const QString nummer = QStringLiteral("Aő-€-Łódź");
+  ausfuehren(QStringLiteral("DELETE FROM Artikel_geändert"));
+  con->Execute(QStringLiteral("INSERT INTO Artikel (Artikelident, Matchcode, Bestand, EigeneArtikelNummer) VALUES (1008, 'Karte', 4, ?)"),
+               {vb::Variant(nummer)});
+  ausfuehren(QStringLiteral("INSERT INTO Artikel_geändert (Artikelident, updated, gelöscht) VALUES (1008, 0, 0)"));
+  web.stop();
+  tick();
+  EXPECT_EQ(queue(), QStringLiteral("1008|0"));
+
+  WebStub wieder;
+  wieder.infotimestamp = {"3;2;0;0;20261209100100;E" + nummer.toUtf8()};
+  bedienen(wieder);
+  tick();
+  EXPECT_EQ(wieder.requests()[0].value(QStringLiteral("isbn")), QLatin1Char('E') + nummer);
+  EXPECT_EQ(queue(), QString());
+  EXPECT_EQ(werte(QStringLiteral("SELECT ISBN, Bestand FROM Artikel_Filialbestände WHERE FilialNr = 3")), QLatin1Char('E') + nummer + QStringLiteral("|2"));
+}
+
+// A backup renamed over the article database is read from the next pass on: its queue goes out,
+// and its own branch figures give the time stamp the download asks from.
+TEST_F(WebUpdateTest, ABackupRenamedOverTheDatabaseIsReadAtTheNextPass) {
+  const QString datei = dir.file(schema::kSampleArtikelDatei);
+  const QString sicherung = dir.file(QStringLiteral("Sicherung.MDB"));
+  ASSERT_TRUE(QFile::copy(datei, sicherung));
+  tick();
+  EXPECT_EQ(web.actions(), QStringList({"update", "update", "infotimestamp"}));
+  zeilen(sicherung, QStringLiteral("UPDATE Artikel_Filialbestände SET LetztUpdate = '20261101080000'"));
+  ASSERT_EQ(std::rename(QFile::encodeName(sicherung), QFile::encodeName(datei)), 0);
+  tick();
+  EXPECT_EQ(web.actions().mid(3), QStringList({"update", "update", "infotimestamp"}));
+  EXPECT_EQ(web.requests().back().value(QStringLiteral("ts")), QStringLiteral("20261101080000"));
+  EXPECT_EQ(zeilen(datei, QStringLiteral("SELECT COUNT(*) FROM Artikel_geändert")), QStringList{QStringLiteral("0")});
+  EXPECT_TRUE(form.InfoText().contains(QStringLiteral("\r\nDatenbankdatei ersetzt, neu geöffnet: ") + datei)) << form.InfoText().toStdString();
 }
 
 TEST_F(WebUpdateTest, AnInitialUploadWhoseClosingRequestFailedIsClosedByTheNextPass) {
