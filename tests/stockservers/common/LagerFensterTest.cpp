@@ -2,6 +2,8 @@
 // quotes of clients' texts.
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QTextBlock>
 
 #include "stockservers/common/LagerFenster.h"
@@ -34,6 +36,19 @@ TEST(LagerFenster, AClientsTextIsQuotedShort) {
   const QString lang(kZitatZeichen + 1, QLatin1Char('9'));
   EXPECT_EQ(LogZitat(lang), lang.left(kZitatZeichen) + QStringLiteral("…"));
   EXPECT_EQ(LogZitat(lang.left(kZitatZeichen)), lang.left(kZitatZeichen));
+}
+
+// Its title bar holds "Tarnelo - Lageranfrage — TarneloSrv" whole in a bold title font, with
+// room for the bar's icon and three buttons.
+TEST(LagerFenster, IsWideEnoughForItsWholeTitle) {
+  QGuiApplication::setApplicationDisplayName(QStringLiteral("TarneloSrv"));
+  LagerFenster f(QStringLiteral("Tarnelo"), nullptr);
+  f.show();
+  QFont fett = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  fett.setBold(true);
+  const QFontMetrics titel(fett);
+  EXPECT_GE(f.width(), titel.horizontalAdvance(QStringLiteral("Tarnelo - Lageranfrage — TarneloSrv")) + 4 * titel.height());
+  QGuiApplication::setApplicationDisplayName(QString());
 }
 
 }  // namespace
