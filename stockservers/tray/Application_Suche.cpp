@@ -135,7 +135,7 @@ bool Application::SearchArtNr(QString& strNr) {
   }
 
   if (fehler)
-    strText = strNr + kCrLf + QStringLiteral("Lagerbestand unbekannt – die Artikeldatenbank kann nicht gelesen werden:") + kCrLf +
+    strText = strNr + kCrLf + QStringLiteral("Lagerbestand unbekannt – die Artikeldatenbank kann nicht gelesen werden: ") +
               fehler->description();
   if (auto e = vb::ignoreErrors([&] { objInfoWin->SetInfoText(strText, strISBN); })) melden(*e);
   if (auto e = vb::ignoreErrors([&] {

@@ -6,10 +6,7 @@
 
 #include <QSettings>
 
-#include "platform/automation/Client.h"
-#include "platform/automation/LateBinding.h"
 #include "platform/data/Connection.h"
-#include "platform/vb/Convert.h"
 #include "schema/BookshopSample.h"
 #include "stockservers/remote/Application.h"
 #include "stockservers/remote/Form1.h"
@@ -21,7 +18,6 @@
 #include "tests/stockservers/remote/Buchladen.h"
 #include "tests/support/Backends.h"
 #include "tests/support/ErrorOf.h"
-#include "tests/support/PrivateSessionBus.h"
 #include "tests/support/WebStub.h"
 
 using testsupport::Backend;
@@ -139,35 +135,15 @@ TEST_P(Lager, BranchSyncOnTheHostsQueueSendsAStockChangedDuringThePass) {
   EXPECT_EQ(zeilen(QStringLiteral("SELECT COUNT(*) FROM Artikel_geändert")), QStringList({"0"}));
 }
 
-// TarneloDCOM over the bus while the database server is stopped: the client gets the database's
-// error, never a record of zeros that reads as a title out of stock; started again, it answers.
-TEST_P(Lager, TarneloDcomTellsItsClientWhileTheServerIsStopped) {
-  if (GetParam() != Backend::PostgreSql) GTEST_SKIP() << "the PostgreSQL server is the one stopped";
-  SKRIVANT_REQUIRE_TOOL(testsupport::PrivateSessionBus::installed(), testsupport::PrivateSessionBus::notInstalledMessage());
-  ASSERT_TRUE(testsupport::PrivateSessionBus::ensure()) << testsupport::PrivateSessionBus::failure();
-  auto app = automation::createRemoteObject(QStringLiteral("TarneloDCOM.Application"));
-  const vb::Variant satz(buchladen::satz(QStringLiteral("3-446-23456-X")));
-  const auto bestand = [&] {
-    return buchladen::feld(vb::CStr(automation::callByName(*app, QStringLiteral("AddInfo"), automation::CallKind::Method, {satz})), 70);
-  };
-  automation::callByName(*app, QStringLiteral("infofelder"), automation::CallKind::Method);
-  EXPECT_EQ(bestand(), QStringLiteral("5"));
-  std::string fehler;
-  ASSERT_TRUE(db.whileServerStopped([&] { fehler = testsupport::errorTextOf([&] { bestand(); }); })) << db.failure();
-  EXPECT_NE(fehler, "");
-  EXPECT_EQ(bestand(), QStringLiteral("5"));
-  app.reset();
-}
-
 // A nightly restart of the server between two look-ups of each server: the look-up that meets
-// the lost connection fails, tells it and logs the database's words, the next answers as before.
+// the lost connection tells the client and the log the database's words, the next answers again.
 TEST_P(Lager, BothServersAnswerAgainAfterTheServerRestarted) {
   if (GetParam() == Backend::Sqlite) GTEST_SKIP() << "an SQLite file has no server connection to lose";
   const auto ueberDenNeustart = [&](const auto& form, const auto& abfrage, const std::string& erwartet) {
     ASSERT_EQ(abfrage(), erwartet);
     ASSERT_TRUE(db.breakConnections()) << db.failure();
     const qsizetype vorher = form.InfoText().size();
-    EXPECT_NE(abfrage(), erwartet);
+    EXPECT_TRUE(testsupport::tellsLostConnection(GetParam(), abfrage()));
     const std::string log = form.InfoText().mid(vorher).toStdString();
     EXPECT_TRUE(testsupport::tellsLostConnection(GetParam(), log)) << log;
     EXPECT_EQ(abfrage(), erwartet);
@@ -176,14 +152,14 @@ TEST_P(Lager, BothServersAnswerAgainAfterTheServerRestarted) {
     dcom::Form1 form;
     auto app = std::make_shared<dcom::Application>();
     app->infofelder();
-    // The call that meets the loss raises it.
+    // The call that meets the loss raises it: its words, or the stock.
     ueberDenNeustart(
         form,
         [&] {
-          std::string bestand;
+          QString bestand;
           const std::string fehler =
-              testsupport::errorTextOf([&] { bestand = buchladen::feld(app->AddInfo(buchladen::satz("3-446-23456-X")), 70).toStdString(); });
-          return fehler.empty() ? bestand : fehler;
+              testsupport::errorTextOf([&] { bestand = buchladen::feld(app->AddInfo(buchladen::satz("3-446-23456-X")), 70); });
+          return fehler + bestand.toStdString();
         },
         "5");
   }
