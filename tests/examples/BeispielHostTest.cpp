@@ -261,9 +261,8 @@ TEST_F(BeispielHostTest, ReportsADatabaseThatDoesNotOpenWithoutItsPassword) {
   beispiel::BeispielHost host(arbeitsordner(), QStringLiteral("DRIVER={Kein Treiber};Database=laden;UID=laden;PWD=Geheim1"));
   QString fehler;
   EXPECT_FALSE(host.einrichten(&fehler));
-  EXPECT_TRUE(fehler.startsWith(QStringLiteral("Datenbank 'DRIVER={Kein Treiber};Database=laden;UID=laden;PWD=***': ")))
-      << qPrintable(fehler);
-  EXPECT_FALSE(fehler.contains(QStringLiteral("Geheim1")));
+  EXPECT_TRUE(fehler.startsWith(QStringLiteral("Datenbank 'DRIVER={Kein Treiber};Database=laden;UID=laden;PWD=***': ")) &&
+              !fehler.contains(QStringLiteral("Geheim1"))) << qPrintable(fehler);
 }
 
 TEST_F(BeispielHostTest, ReportsAWorkFolderThatCannotBeMade) {

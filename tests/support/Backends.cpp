@@ -83,9 +83,8 @@ class Servers {
       m_mariaAdmin->Execute(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin").arg(name));
   }
 
-  // PostgreSQL stopped at once, `whileStopped` run, and started again; MariaDB's connections to
-  // `database` killed.
-  bool breakConnections(Backend backend, const QString& database, const std::function<void()>& whileStopped = {}) {
+  // PostgreSQL stopped at once and started again; MariaDB's connections to `database` killed.
+  bool breakConnections(Backend backend, const QString& database) {
     m_failure.clear();
     QSqlQuery q((backend == Backend::MariaDb ? m_mariaAdmin : m_pgAdmin)->database());
     if (backend == Backend::MariaDb) {
@@ -103,7 +102,6 @@ class Servers {
     m_pgAdmin.reset();
     ::kill(static_cast<pid_t>(m_postgres->processId()), SIGQUIT);  // immediate: no checkpoint, sessions cut
     if (!m_postgres->waitForFinished(kStopMs)) return fail(QStringLiteral("PostgreSQL did not stop"), QStringLiteral("postgres.log"));
-    if (whileStopped) whileStopped();
     startPostgres();
     m_pgAdmin = connect(Backend::PostgreSql, *m_postgres, QStringLiteral("postgres"), QStringLiteral("postgres.log"));
     return m_pgAdmin != nullptr;
@@ -324,17 +322,6 @@ bool BackendDatabase::breakConnections() {
   }
   Servers& servers = Servers::instance();
   const bool back = servers.breakConnections(m_backend, m_name);
-  m_failure = servers.failure();
-  return back;
-}
-
-bool BackendDatabase::whileServerStopped(const std::function<void()>& whileStopped) {
-  if (m_backend != Backend::PostgreSql) {
-    m_failure = "only the PostgreSQL server is stopped";
-    return false;
-  }
-  Servers& servers = Servers::instance();
-  const bool back = servers.breakConnections(m_backend, m_name, whileStopped);
   m_failure = servers.failure();
   return back;
 }

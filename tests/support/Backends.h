@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <QString>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -70,9 +69,6 @@ class BackendDatabase {
   // Every open connection to the database lost, as in a nightly restart. True when the server takes
   // connections again; false with failure() otherwise (and on SQLite).
   bool breakConnections();
-  // PostgreSQL stopped, `whileStopped` run, and the server started again, as in an outage: true
-  // when it takes connections again; false with failure() otherwise (and on the other backends).
-  bool whileServerStopped(const std::function<void()>& whileStopped);
 
  private:
   Backend m_backend;

@@ -38,17 +38,14 @@ TEST(LagerFenster, AClientsTextIsQuotedShort) {
   EXPECT_EQ(LogZitat(lang.left(kZitatZeichen)), lang.left(kZitatZeichen));
 }
 
-// Its title bar holds "Tarnelo - Lageranfrage — TarneloSrv" whole in a bold title font, with
-// room for the bar's icon and three buttons.
+// The title bar holds the whole title in a bold title font beside its icon and buttons.
 TEST(LagerFenster, IsWideEnoughForItsWholeTitle) {
   QGuiApplication::setApplicationDisplayName(QStringLiteral("TarneloSrv"));
-  LagerFenster f(QStringLiteral("Tarnelo"), nullptr);
-  f.show();
   QFont fett = QFontDatabase::systemFont(QFontDatabase::TitleFont);
   fett.setBold(true);
   const QFontMetrics titel(fett);
-  EXPECT_GE(f.width(), titel.horizontalAdvance(QStringLiteral("Tarnelo - Lageranfrage — TarneloSrv")) + 4 * titel.height());
-  QGuiApplication::setApplicationDisplayName(QString());
+  EXPECT_GE(LagerFenster(QStringLiteral("Tarnelo"), nullptr).minimumWidth(),
+            titel.horizontalAdvance(QStringLiteral("Tarnelo - Lageranfrage — TarneloSrv")) + 4 * titel.height());
 }
 
 }  // namespace

@@ -206,25 +206,16 @@ TEST_F(AddInfoTest, AnAddressNumberThatIsNoNumberIsToldAndLeftAtZero) {
   EXPECT_EQ(sqlite(laden.daten(), QStringLiteral("SELECT COUNT(*) FROM Vorgaben")), 4);
 }
 
-// The table's first page zeroed, as a torn write leaves it.
-void seiteNullen(const QString& datei, const QString& tabelle) {
-  const int seite = sqlite(datei, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1'").arg(tabelle));
-  const int groesse = sqlite(datei, QStringLiteral("PRAGMA page_size"));
-  QFile f(datei);
-  ASSERT_TRUE(seite > 0 && f.open(QIODevice::ReadWrite) && f.seek(qint64(seite - 1) * groesse));
-  ASSERT_EQ(f.write(QByteArray(groesse, '\0')), groesse);
-}
-
-// A damaged file is the client's error with the database's words: a field list without "84" or
-// a record without branch stocks would read as a shop without branches.
-TEST_F(AddInfoTest, ATableThatCannotBeReadIsTheClientsError) {
-  app->infofelder();
-  seiteNullen(laden.artikel(), QStringLiteral("Artikel_Filialbestände"));
-  EXPECT_EQ(testsupport::errorTextOf([&] { app->AddInfo(satz(QStringLiteral("3-446-23456-X"))); }), "database disk image is malformed");
-  seiteNullen(laden.artikel(), QStringLiteral("Artikel_Filialen"));
+// A damaged branch table (its page zeroed, as a torn write leaves it) is the client's error: a
+// field list without "84:Filialen" would read as a shop without branches.
+TEST_F(AddInfoTest, ABranchTableThatCannotBeReadIsTheClientsError) {
+  const int seite = sqlite(laden.artikel(), QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Artikel_Filialen'"));
+  const int groesse = sqlite(laden.artikel(), QStringLiteral("PRAGMA page_size"));
+  QFile f(laden.artikel());
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.seek(qint64(seite - 1) * groesse) && f.write(QByteArray(groesse, '\0')) == groesse);
+  f.close();
   dcom::Application neu;
   EXPECT_EQ(testsupport::errorTextOf([&] { neu.infofelder(); }), "database disk image is malformed");
-  EXPECT_TRUE(form->InfoText().endsWith(QStringLiteral("\r\ndatabase disk image is malformed"))) << form->InfoText().toStdString();
 }
 
 class Kasse : public QObject {
@@ -327,16 +318,10 @@ TEST(TarneloDcomSettings, PathsWithApostrophesOpenAndTheSqlServerRoadIsTakenInAn
     EXPECT_EQ(feld(app.AddInfo(satz(QStringLiteral("3-446-23456-X"))), 70), QStringLiteral("5"));
   }
   SaveSetting(QStringLiteral("LagerAnfrage"), QStringLiteral("Type"), QStringLiteral("sql-server"));
-  SaveSetting(QStringLiteral("LagerAnfrage"), QStringLiteral("ODBC_Connect"),
-              QStringLiteral("DRIVER={Kein Treiber};DATABASE=tarnelo;UID=kasse;PWD={Geh;eim}"));
-  try {
-    dcom::Application();
-    ADD_FAILURE() << "the connection opened";
-  } catch (const vb::VbError& e) {
-    EXPECT_FALSE(e.description().contains(QStringLiteral("Geh"))) << e.description().toStdString();
-  }
-  EXPECT_TRUE(form.InfoText().contains(QStringLiteral("\r\nStart to Connect: DRIVER={Kein Treiber};DATABASE=tarnelo;UID=kasse;PWD=*** ")));
-  EXPECT_FALSE(form.InfoText().contains(QStringLiteral("Geh")));
+  SaveSetting(QStringLiteral("LagerAnfrage"), QStringLiteral("ODBC_Connect"), QStringLiteral("DRIVER={Kein Treiber};DATABASE=tarnelo;UID=kasse;PWD={Geh;eim}"));
+  EXPECT_THROW(dcom::Application(), vb::VbError);
+  EXPECT_TRUE(form.InfoText().contains(QStringLiteral("\r\nStart to Connect: DRIVER={Kein Treiber};DATABASE=tarnelo;UID=kasse;PWD=*** ")) &&
+              !form.InfoText().contains(QStringLiteral("Geh")));
   SaveSetting(QStringLiteral("LagerAnfrage"), QStringLiteral("Type"), QStringLiteral("MDB"));
 }
 

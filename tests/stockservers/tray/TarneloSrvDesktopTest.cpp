@@ -66,26 +66,21 @@ TEST_F(TarneloSrvTest, AnotherProgramsCopyOnX11IsLookedUp) {
   EXPECT_EQ(zeilen(artikelDatei, QStringLiteral("SELECT ISBN FROM Artikel_ISBN_Stapel")), QStringList{QStringLiteral("3150123453")});
 }
 
-// With openbox managing the windows: the info window takes the keyboard when a look-up shows it,
-// so Escape puts it away, and so does turning to another window (here the one the clerk copied
-// from).
+// With openbox managing the windows the info window takes the keyboard when a look-up shows it:
+// Escape puts it away, and so does turning to another window (the one the clerk copied from).
 TEST_F(TarneloSrvTest, InfoWindowGoesAwayUnderAWindowManager) {
   SKRIVANT_UNDER_XVFB({.screen = QSize(1024, 768)});
   starten();
   QWidget andere;
-  andere.setGeometry(100, 100, 500, 400);
   andere.show();
-  andere.activateWindow();
-  ASSERT_TRUE(warten([&] { return QApplication::activeWindow() == &andere; }, 5000));
-  QCursor::setPos(QPoint(200, 200));
   for (const bool escape : {true, false}) {
-    SCOPED_TRACE(escape ? "Escape" : "another window");
+    andere.activateWindow();
+    ASSERT_TRUE(warten([&] { return QApplication::activeWindow() == &andere; }, 5000));
     kopieren(escape ? QStringLiteral("3-446-23456-X") : QStringLiteral("4006381333931"));
-    frmInfoWin& win = *infoWin();
-    ASSERT_TRUE(warten([&] { return QApplication::activeWindow() == &win; }, 5000));
-    if (escape) QTest::keyClick(win.windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(warten([&] { return QApplication::activeWindow() == infoWin(); }, 5000)) << escape;
+    if (escape) QTest::keyClick(infoWin()->windowHandle(), Qt::Key_Escape);
     else andere.activateWindow();
-    EXPECT_TRUE(warten([&] { return !win.isVisible(); }, 5000));
+    EXPECT_TRUE(warten([&] { return !infoWin()->isVisible(); }, 5000)) << escape;
   }
 }
 

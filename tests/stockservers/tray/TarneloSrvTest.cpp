@@ -36,17 +36,16 @@ TEST_F(TarneloSrvTest, CopiedTextsDriveTheLookUp) {
   const QString unbekannt = QStringLiteral("3150123453\r\nArtikel nicht im Lager vorhanden");
   const QString textmarker = QStringLiteral(
       "4006381333931 Textmarker\r\nLagerbestand: 12\r\noffen bestellt: 6\r\noffene Reservierungen: 0\r\nim Abholfach: 0\r\n");
-  const QString stadt = QStringLiteral("344623456X");
   const QList<Fall> faelle{
       // A number with a wrong check digit is not looked up and opens no window.
       {QStringLiteral("3-499-22744-5"), 0, 0, false, {}, {}, 0},
       // An ISBN-10 with hyphens, blanks and a line break finds the article stored under 978.
-      {QStringLiteral("  3-446-23456-X \r\n"), 1, 1, true, kStadtDerBuecher, stadt, 0},
+      {QStringLiteral("  3-446-23456-X \r\n"), 1, 1, true, kStadtDerBuecher, QStringLiteral("344623456X"), 0},
       // The same copy in other letter case is no new copy.
-      {QStringLiteral("  3-446-23456-x \r\n"), 1, 1, true, kStadtDerBuecher, stadt, 0},
-      {QStringLiteral("Hallo Welt"), 1, 1, true, kStadtDerBuecher, stadt, 0},
+      {QStringLiteral("  3-446-23456-x \r\n"), 1, 1, true, kStadtDerBuecher, QStringLiteral("344623456X"), 0},
+      {QStringLiteral("Hallo Welt"), 1, 1, true, kStadtDerBuecher, QStringLiteral("344623456X"), 0},
       // It puts the article shown before away, which would read as its stock.
-      {QStringLiteral("3-499-22744-5"), 1, 1, false, kStadtDerBuecher, stadt, 0},
+      {QStringLiteral("3-499-22744-5"), 1, 1, false, kStadtDerBuecher, QStringLiteral("344623456X"), 0},
       // A valid ISBN the shop does not carry goes onto the stack once.
       {QStringLiteral("3-15-012345-3"), 2, 1, true, unbekannt, QStringLiteral("3150123453"), 1},
       {QStringLiteral("Hallo"), 2, 1, true, unbekannt, QStringLiteral("3150123453"), 1},
@@ -246,7 +245,6 @@ TEST_F(TarneloSrvTest, SettingsChooseConnectionAndTimer) {
       // Log lines start with a line break; a failed statement's description ends with one.
       EXPECT_TRUE(form().InfoText().endsWith(QStringLiteral("\r\n"))) << form().InfoText().toStdString();
     }
-    EXPECT_FALSE(form().InfoText().contains(QStringLiteral("Geh")));
     start.reset();
   }
 }

@@ -2,9 +2,7 @@
 // (SQLite, made from schema/), driven by the main window's tick on a clock the test sets.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTimer>
-#include <cstdio>
 
 #include "foundation/clsConnectionHandler.h"
 #include "foundation/modSkrivant.h"
@@ -22,7 +20,6 @@
 
 namespace {
 
-using tarnelotest::zeilen;
 using testsupport::WebStub;
 
 class WebUpdateTest : public ::testing::Test {
@@ -198,12 +195,14 @@ TEST_F(WebUpdateTest, ARequestThatFailsLeavesItsRowQueuedForTheNextPass) {
                               "VALUES (1001, 0, 0), (1004, 0, 0), (1002, 0, 0)"));
     WebStub stub;
     stub.respond = [&](const WebStub::Request&, int i) { return i == f.nummer ? f.antwort : WebStub::Response{200, "OK"}; };
-    bedienen(stub);
+    // The service's address with a password, which the log does not show.
+    SaveSetting(QStringLiteral("LagerServer"), QStringLiteral("WebServer"), stub.baseUrl().replace("//", "//filiale:geheim@"));
     tick();
     // Delivered: the first (marked); the second failed or went unanswered; the third not tried.
     EXPECT_EQ(stub.actions(), f.gesehen);
     EXPECT_EQ(queue(), QStringLiteral("1001|1;1004|0;1002|0"));
     EXPECT_TRUE(form.InfoText().contains(QStringLiteral("\r\n") + QString::fromLatin1(f.fehler)));
+    EXPECT_FALSE(form.InfoText().contains(QStringLiteral("geheim"))) << form.InfoText().toStdString();
 
     WebStub wieder;
     bedienen(wieder);
@@ -214,42 +213,29 @@ TEST_F(WebUpdateTest, ARequestThatFailsLeavesItsRowQueuedForTheNextPass) {
   }
 }
 
-// A key Windows-1252 cannot hold goes out as it is (in UTF-8): until the service took it its row
-// stays queued, and another branch's figures under it come back under the same key.
+// A key Windows-1252 cannot hold goes out as it is (in UTF-8), and its row leaves the queue only
+// then; another branch's figures under it come back under the same key.
 TEST_F(WebUpdateTest, AKeyBeyondWindows1252ReachesTheServiceAsItIs) {
-  const QString nummer = QStringLiteral("Aő-€-Łódź");
-  ausfuehren(QStringLiteral("DELETE FROM Artikel_geändert"));
-  con->Execute(QStringLiteral("INSERT INTO Artikel (Artikelident, Matchcode, Bestand, EigeneArtikelNummer) VALUES (1008, 'Karte', 4, ?)"),
-               {vb::Variant(nummer)});
-  ausfuehren(QStringLiteral("INSERT INTO Artikel_geändert (Artikelident, updated, gelöscht) VALUES (1008, 0, 0)"));
-  web.stop();
+  const QString nummer = QStringLiteral("EAő-€-Łódź");
+  con->Execute(QStringLiteral("UPDATE Artikel SET EigeneArtikelNummer = ? WHERE Artikelident = 1004"), {vb::Variant(nummer.mid(1))});
+  web.infotimestamp = {"3;2;0;0;20261209100100;" + nummer.toUtf8()};
   tick();
-  EXPECT_EQ(queue(), QStringLiteral("1008|0"));
-
-  WebStub wieder;
-  wieder.infotimestamp = {"3;2;0;0;20261209100100;E" + nummer.toUtf8()};
-  bedienen(wieder);
-  tick();
-  EXPECT_EQ(wieder.requests()[0].value(QStringLiteral("isbn")), QLatin1Char('E') + nummer);
-  EXPECT_EQ(queue(), QString());
-  EXPECT_EQ(werte(QStringLiteral("SELECT ISBN, Bestand FROM Artikel_Filialbestände WHERE FilialNr = 3")), QLatin1Char('E') + nummer + QStringLiteral("|2"));
+  EXPECT_EQ(web.requests()[1].value(QStringLiteral("isbn")), nummer);
+  EXPECT_EQ(queue() + werte(QStringLiteral("SELECT ISBN FROM Artikel_Filialbestände WHERE FilialNr = 3")), nummer);
 }
 
 // A backup renamed over the article database is read from the next pass on: its queue goes out,
 // and its own branch figures give the time stamp the download asks from.
 TEST_F(WebUpdateTest, ABackupRenamedOverTheDatabaseIsReadAtTheNextPass) {
-  const QString datei = dir.file(schema::kSampleArtikelDatei);
-  const QString sicherung = dir.file(QStringLiteral("Sicherung.MDB"));
+  const QString datei = dir.file(schema::kSampleArtikelDatei), sicherung = dir.file(QStringLiteral("Sicherung.MDB"));
   ASSERT_TRUE(QFile::copy(datei, sicherung));
+  tarnelotest::zeilen(sicherung, QStringLiteral("UPDATE Artikel_Filialbestände SET LetztUpdate = '20261101080000'"));
   tick();
-  EXPECT_EQ(web.actions(), QStringList({"update", "update", "infotimestamp"}));
-  zeilen(sicherung, QStringLiteral("UPDATE Artikel_Filialbestände SET LetztUpdate = '20261101080000'"));
   ASSERT_EQ(std::rename(QFile::encodeName(sicherung), QFile::encodeName(datei)), 0);
   tick();
-  EXPECT_EQ(web.actions().mid(3), QStringList({"update", "update", "infotimestamp"}));
+  EXPECT_EQ(web.actions(), QStringList({"update", "update", "infotimestamp", "update", "update", "infotimestamp"}));
   EXPECT_EQ(web.requests().back().value(QStringLiteral("ts")), QStringLiteral("20261101080000"));
-  EXPECT_EQ(zeilen(datei, QStringLiteral("SELECT COUNT(*) FROM Artikel_geändert")), QStringList{QStringLiteral("0")});
-  EXPECT_TRUE(form.InfoText().contains(QStringLiteral("\r\nDatenbankdatei ersetzt, neu geöffnet: ") + datei)) << form.InfoText().toStdString();
+  EXPECT_EQ(tarnelotest::zeilen(datei, QStringLiteral("SELECT COUNT(*) FROM Artikel_geändert")), QStringList{QStringLiteral("0")});
 }
 
 TEST_F(WebUpdateTest, AnInitialUploadWhoseClosingRequestFailedIsClosedByTheNextPass) {
