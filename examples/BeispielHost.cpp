@@ -13,6 +13,7 @@
 #include "foundation/modSkrivant.h"
 #include "foundation/modUtils.h"
 #include "platform/data/Connection.h"
+#include "platform/data/PasswordMask.h"
 #include "platform/data/Recordset.h"
 #include "platform/report/ReportControl.h"
 #include "platform/vb/Convert.h"
@@ -113,7 +114,7 @@ bool BeispielHost::einrichten(QString* fehler) {
       m_uebergabe = m_verbindungen->SQLGruppe_Connection(4);
     } else {
       if (!schema::createTables(*m_verbindungen->SQLGruppe_Connection(4), schema::Tables::Host, &schemaFehler)) {
-        setzeFehler(fehler, QStringLiteral("Datenbank '%1': %2").arg(m_server, schemaFehler));
+        setzeFehler(fehler, QStringLiteral("Datenbank '%1': %2").arg(data::maskPasswords(m_server), schemaFehler));
         return false;
       }
       m_uebergabe = std::make_shared<data::Connection>();
@@ -130,7 +131,8 @@ bool BeispielHost::einrichten(QString* fehler) {
     SetProzentFormat(vb::CStr(m_vorgaben->Value(QStringLiteral("SKRV_ProzentFormat"), QStringLiteral("#,#0.0%"))));
     SetMWSTSatzFormat(vb::CStr(m_vorgaben->Value(QStringLiteral("SKRV_MWSTSatzFormat"), QStringLiteral("#,#0.0%"))));
   } catch (const vb::VbError& e) {
-    setzeFehler(fehler, QStringLiteral("Datenbank '%1': %2").arg(m_server.isEmpty() ? datenbank() : m_server, e.description()));
+    setzeFehler(fehler, QStringLiteral("Datenbank '%1': %2").arg(m_server.isEmpty() ? datenbank() : data::maskPasswords(m_server),
+                                                                  e.description()));
     return false;
   }
 

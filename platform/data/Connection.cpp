@@ -14,6 +14,7 @@
 
 #include "platform/data/DataError.h"
 #include "platform/data/OdbcSupport.h"
+#include "platform/data/PasswordMask.h"
 #include "platform/data/Recordset.h"
 #include "platform/data/SqliteSupport.h"
 #include "platform/vb/PathResolver.h"
@@ -377,7 +378,8 @@ void Connection::openOdbc(const QString& odbcString, const QString& user, const 
       }
     }
     if (!open) {
-      failure = databaseMessage(db.lastError());
+      // A driver may quote the string it was given; the message goes into logs and boxes.
+      failure = maskPasswords(databaseMessage(db.lastError()));
       if (failure.isEmpty()) failure = QStringLiteral("Die ODBC-Verbindung konnte nicht geöffnet werden.");
     }
   }
@@ -477,7 +479,7 @@ void Connection::statementStarts() {
   // The same driver, string, user and password as at Open; QODBC drops the old statements.
   db.close();
   if (!db.open()) {
-    const QString why = databaseMessage(db.lastError());
+    const QString why = maskPasswords(databaseMessage(db.lastError()));
     raiseLoss(why.isEmpty() ? QStringLiteral("Die ODBC-Verbindung konnte nicht geöffnet werden.") : why);
   }
   m_broken = false;

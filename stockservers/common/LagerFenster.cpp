@@ -1,6 +1,8 @@
 #include "stockservers/common/LagerFenster.h"
 
 #include <QCursor>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QVBoxLayout>
 
@@ -75,6 +77,14 @@ LagerFenster::LagerFenster(const QString& TrayKopf, QWidget* parent) : QWidget(p
   layout->addWidget(Label6);
   layout->addLayout(Raster);
   layout->addWidget(Info, 1);
+
+  // The title bar shows the whole title, which the desktop follows with " — " and the program's
+  // name, beside the bar's icon and buttons; the controls alone would leave it "Tarnelo - La…".
+  QFont titelSchrift = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  titelSchrift.setBold(true);
+  const QFontMetrics titel(titelSchrift);
+  setMinimumWidth(titel.horizontalAdvance(windowTitle() + QStringLiteral(" — ") + QGuiApplication::applicationDisplayName()) +
+                  6 * titel.height());
 }
 
 void LagerFenster::UpdateTrayToolTip() {

@@ -10,6 +10,7 @@
 #include "platform/vb/Convert.h"
 #include "platform/vb/ErrorStyle.h"
 #include "schema/BookshopSchema.h"
+#include "stockservers/common/LagerDateiWache.h"
 
 namespace {
 
@@ -113,7 +114,9 @@ void LagerIndizesAnlegen(data::Connection& con, const std::function<void(const Q
   // Files whose indexes are all there and in order, or cannot be made (a read-only file): every
   // client's Application opens the file again, and would pay the look each time.
   static QSet<QString> erledigt;
-  const QString datei = con.database().databaseName();
+  // A backup renamed over a file is another file at the same path, to be looked at anew.
+  const QString pfad = con.database().databaseName();
+  const QString datei = pfad + QLatin1Char('\n') + DateiKennung(pfad);
   if (erledigt.contains(datei)) return;
   std::optional<KurzWarten> kurz;
   QSet<QString> indizes;

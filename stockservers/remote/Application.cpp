@@ -6,6 +6,7 @@
 #include "foundation/modUtils.h"
 #include "platform/automation/LateBinding.h"
 #include "platform/data/Connection.h"
+#include "platform/data/PasswordMask.h"
 #include "platform/data/Recordset.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Convert.h"
@@ -43,8 +44,9 @@ Application::Application(bool eigenes) : m_eigenes(eigenes), objConHandler(std::
       objConHandler->let_SQLGruppe_DB_OpenConnection(gruppe, QStringLiteral("Data Source=") + data::connectionValue(datei));
     }
     LagerIndizesAnlegen(*objConHandler->SQLGruppe_Connection(kArtikel), [this](const QString& zeile) { log(kCrLf + zeile); });
+    dateienPruefen();
   } else if (vb::textEquals(db.Typ, QStringLiteral("SQL-Server"))) {
-    log(kCrLf + QStringLiteral("Start to Connect: ") + db.ODBC_Connect + QLatin1Char(' ') + jetzt());
+    log(kCrLf + QStringLiteral("Start to Connect: ") + data::maskPasswords(db.ODBC_Connect) + QLatin1Char(' ') + jetzt());
     objConHandler->let_SQLGruppe_DB_OpenConnection(kArtikel, db.ODBC_Connect);
     objConHandler->let_SQLGruppe_DB_OpenConnection(kBuchDat, db.ODBC_Connect);
     log(QStringLiteral(" - connected: ") + jetzt());
@@ -97,6 +99,10 @@ void Application::log(const QString& text) {
   if (Form1* form = Form1::aktuell()) form->InfoAnfuegen(text);
 }
 
+void Application::dateienPruefen() {
+  m_dateien.pruefen(*objConHandler, {kArtikel, kBuchDat}, [this](const QString& zeile) { log(kCrLf + zeile); });
+}
+
 data::Recordset& Application::abfrage(std::int16_t gruppe, const QString& sql, const data::Parameters& werte) {
   objRsAbfrage = std::make_shared<data::Recordset>();
   objRsAbfrage->Open(sql, vb::Variant(objConHandler->SQLGruppe_Connection(gruppe)), data::adOpenStatic,
@@ -105,17 +111,26 @@ data::Recordset& Application::abfrage(std::int16_t gruppe, const QString& sql, c
 }
 
 QString Application::infofelder() {
-  const auto schritt = [](auto&& f) {
+  const auto melden = [](const vb::VbError& fehler) {
+    if (Form1* form = Form1::aktuell())
+      form->setInfoText(QStringLiteral("Infofelder:") + form->InfoText() + kCrLf + fehler.description());
+  };
+  const auto schritt = [&](auto&& f) {
+    if (auto fehler = vb::ignoreErrors(f)) melden(*fehler);
+  };
+  // A table that cannot be read is the client's error: the list without the branches would say
+  // the shop has none. The next call reads again.
+  const auto lesen = [&](auto&& f) {
     if (auto fehler = vb::ignoreErrors(f)) {
-      if (Form1* form = Form1::aktuell())
-        form->setInfoText(QStringLiteral("Infofelder:") + form->InfoText() + kCrLf + fehler->description());
+      melden(*fehler);
+      throw *fehler;
     }
   };
   if (!blnFilialenGeladen) {
-    // A set that does not open leaves its list empty.
+    lesen([&] { dateienPruefen(); });
     data::Recordset* rs = nullptr;
     // In the order of their numbers on every database, not in whatever order a server keeps them.
-    schritt([&] {
+    lesen([&] {
       rs = &abfrage(kArtikel, QStringLiteral("SELECT FilialNr, Bezeichnung ") +
                                   QStringLiteral("FROM Artikel_Filialen ORDER BY FilialNr"));
     });
@@ -132,7 +147,7 @@ QString Application::infofelder() {
     });
 
     rs = nullptr;
-    schritt([&] {
+    lesen([&] {
       const auto& dialect = objConHandler->SQLGruppe_Connection(kBuchDat)->dialect();
       rs = &abfrage(kBuchDat, QStringLiteral("SELECT Vorgaben.* ") + QStringLiteral("FROM Vorgaben WHERE Feldname Like '") +
                                   dialect.likePattern(QStringLiteral("*AdressNr")) + QStringLiteral("' "));

@@ -6,9 +6,12 @@
 // database, group 1 the bookshop data file with Vorgaben). Releasing the last client's object
 // ends the server process; while other clients hold theirs, they go on being served.
 //
-// infofelder and AddInfo run under one error handler each: a failing statement is told in the
-// window's log and the method goes on with the next one, so it always answers. Every value from
-// a client record or the database goes into SQL as a quoted literal or a number.
+// infofelder and AddInfo tell the window's log of every failing statement. A database they cannot
+// read (a server that is away, a file that is gone, cut short or damaged) is the client's error
+// too, with the database's number and message: a record of zeros or a field list without the
+// branches would read as an answer. A stock file a backup was renamed over is opened again
+// before the next call reads it. Every value from a client record or the database goes into SQL
+// as a quoted literal or a number.
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -19,6 +22,7 @@
 
 #include "platform/data/Recordset.h"
 #include "platform/vb/ObjectVariant.h"
+#include "stockservers/common/LagerDateiWache.h"
 
 class clsConnectionHandler;
 
@@ -44,13 +48,15 @@ class Application : public QObject {
   Q_INVOKABLE void set_EventClass(const vb::ObjectVariant& objH);
   Q_INVOKABLE void Init();
   // "70:am Lager|80:Bestellt|81:Reserviert|82:Abholfach|83:offene Bestellung|", and
-  // "84:Filialen|" when the article database has branches. The first call loads the branch
-  // list and the wholesalers' address numbers; later calls read nothing.
+  // "84:Filialen|" when the article database has branches. The first call that reads them loads
+  // the branch list and the wholesalers' address numbers; later calls read nothing. An address
+  // number that is no number is told in the log and left at 0.
   Q_INVOKABLE QString infofelder();
   // The record with stock (70), ordered (80), reserved (81), pickup shelf (82), open orders
   // (83) and branch stocks (84) inserted at the start of those fields. Field 3 holds the ISBN
   // or EAN, fields 40 and 41 title numbers at two wholesalers for articles not found by number.
-  // A field the record does not reach is left out; the fields that fit are filled.
+  // A field the record does not reach is left out; the fields that fit are filled. Raises the
+  // database's error when a figure cannot be read.
   Q_INVOKABLE QString AddInfo(const QString& strInfo);
 
  private:
@@ -63,9 +69,12 @@ class Application : public QObject {
   data::Recordset& abfrage(std::int16_t gruppe, const QString& sql, const data::Parameters& werte = {});
   void EventClassSetzen(const vb::Variant& objH);
   void log(const QString& text);
+  // Opens the files again that a backup replaced (LagerDateiWache).
+  void dateienPruefen();
 
   const bool m_eigenes;
   std::shared_ptr<clsConnectionHandler> objConHandler;
+  LagerDateiWache m_dateien;
   std::shared_ptr<data::Recordset> objRsAbfrage;
   QList<Filiale> colFilialen;
   std::int32_t lngLibriAdressNr = 0;

@@ -46,9 +46,15 @@ void SplitFelder(const QString& Satz, const QString& Trenner, QHash<QString, QSt
 
 QString Application::AddInfo(const QString& strInfo) {
   QString satz = strInfo;
+  // A figure the database could not give is no figure: the failure is logged and goes to the
+  // client, where a "0" would read as a title out of stock.
   const auto schritt = [this](auto&& f) {
-    if (auto fehler = vb::ignoreErrors(f)) log(fehler->description() + kCrLf);
+    if (auto fehler = vb::ignoreErrors(f)) {
+      log(fehler->description() + kCrLf);
+      throw *fehler;
+    }
   };
+  schritt([&] { dateienPruefen(); });
   // Every value goes in front of what its field holds; a field the record does not reach is
   // left out.
   const auto einfuegen = [&](int feld, const QString& wert) { satz = InsertFeld(satz, feld - 1, kTrenner, wert); };

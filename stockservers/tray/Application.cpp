@@ -12,6 +12,7 @@
 #include "foundation/modSkrivant.h"
 #include "platform/automation/LateBinding.h"
 #include "platform/data/Connection.h"
+#include "platform/data/PasswordMask.h"
 #include "platform/data/Recordset.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Convert.h"
@@ -185,7 +186,7 @@ void Application::ConnectDatabases() {
     } else if (vb::textEquals(db.Typ, QStringLiteral("SQL-Server"))) {
       oeffnen(4, db.ODBC_Connect);
       oeffnen(1, db.ODBC_Connect);
-      Log(QStringLiteral("Connect: ") + db.ODBC_Connect);
+      Log(QStringLiteral("Connect: ") + data::maskPasswords(db.ODBC_Connect));
     }
   } else {
     Log(QStringLiteral("Connecting via Program..."));

@@ -18,6 +18,7 @@
 
 #include "platform/vb/Collection.h"
 #include "platform/vb/ObjectVariant.h"
+#include "stockservers/common/LagerDateiWache.h"
 
 class clsConnectionHandler;
 class frmInfoWin;
@@ -68,17 +69,13 @@ class Application : public QObject {
   Q_INVOKABLE void set_EventClass(const vb::ObjectVariant& objH) { let_EventClass(objH); }
   Q_INVOKABLE void Init() {}
   // Stock look-up of an ISBN or EAN (Application_Suche.cpp). The caller's variable comes back
-  // trimmed and without hyphens. Always False.
+  // trimmed and without hyphens. Always False. An article database that cannot be read shows the
+  // number with "Lagerbestand unbekannt" and the database's message.
   Q_INVOKABLE bool SearchArtNr(QString& strNr);
   // Ends the server. Empty.
   Q_INVOKABLE vb::Variant Quit();
 
   // ---- for the program's own windows and tests ----
-
-  // A copied number of an ISBN's or EAN's shape whose check character is wrong: the info window
-  // says that it is no valid number instead of going on showing the article before as its
-  // answer. Nothing is counted or looked up.
-  void UngueltigeNummerZeigen(const QString& strNr);
 
   std::int32_t Anfragen() const { return lngAnfragen; }
   std::int32_t Treffer() const { return lngTreffer; }
@@ -91,7 +88,8 @@ class Application : public QObject {
 
  private:
   // Prepares the connection groups once: from the settings when ConnectList is Nothing, else as
-  // the client configured them. Never retried, whatever the outcome.
+  // the client configured them. Never retried, whatever the outcome; only a ConnectList a client
+  // set to Nothing since is prepared again, from the settings.
   void ConnectDatabases();
   // The info window made where there is none, shown where it is hidden, with the host object.
   void InfoWinBereit();
@@ -111,6 +109,8 @@ class Application : public QObject {
   void endeProzess();
 
   std::shared_ptr<clsConnectionHandler> m_ConnectList;
+  // The article database's file, opened again before a look-up or a pass once a backup replaced it.
+  LagerDateiWache m_dateien;
   const bool m_eigenes;
   bool m_abfrage = false;  // took the main window's timer (clipboard polling on)
 

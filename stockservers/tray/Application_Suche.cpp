@@ -31,28 +31,29 @@ void Application::InfoWinBereit() {
   objInfoWin->objTarnelo = objAccessApp;
 }
 
-void Application::UngueltigeNummerZeigen(const QString& strNr) {
-  vb::ignoreErrors([&] {
-    InfoWinBereit();
-    objInfoWin->SetInfoText(strNr + kCrLf + QStringLiteral("Keine gültige ISBN oder EAN (Prüfziffer falsch)"), QString());
-  });
-}
-
 bool Application::SearchArtNr(QString& strNr) {
   strNr = strNr.trimmed();
   const bool isbn10 = IsISBN10(vb::Variant(strNr));
   const bool ean = IsEAN13(strNr);
   if (!isbn10 && !ean) return false;
-  if (!blnVerbunden) ConnectDatabases();
+  // A client that set ConnectList to Nothing after the first look-up gets the settings' groups.
+  if (!blnVerbunden || !m_ConnectList) ConnectDatabases();
 
   Form1* form = Form1::aktuell();
   vb::ignoreErrors([&] { InfoWinBereit(); });
 
-  // From here on a failing statement is told in the main window's log and the next one runs.
-  const auto schritt = [form](auto&& f) {
-    if (auto fehler = vb::ignoreErrors(f))
-      if (form) form->InfoAnfuegen(fehler->description() + kCrLf);
+  // From here on a failing statement is told in the main window's log. A database that cannot
+  // be read gives no figures: the statements after it are skipped and the window says that the
+  // stock is unknown, never "not in stock".
+  std::optional<vb::VbError> fehler;
+  const auto melden = [form](const vb::VbError& e) {
+    if (form) form->InfoAnfuegen(e.description() + kCrLf);
   };
+  const auto schritt = [&](auto&& f) {
+    if (fehler) return;
+    if ((fehler = vb::ignoreErrors(f))) melden(*fehler);
+  };
+  schritt([&] { m_dateien.pruefen(*m_ConnectList, {kArtikelDb}, [this](const QString& zeile) { Log(zeile); }); });
 
   QString strText = strNr + kCrLf + QStringLiteral("Artikel nicht im Lager vorhanden");
   const QString strISBN = ReplaceAll(strNr, QStringLiteral("-"), QString());
@@ -133,10 +134,14 @@ bool Application::SearchArtNr(QString& strNr) {
     }
   }
 
-  schritt([&] { objInfoWin->SetInfoText(strText, strISBN); });
-  schritt([&] {
-    if (rs->State()) rs->Close();
-  });
+  if (fehler)
+    strText = strNr + kCrLf + QStringLiteral("Lagerbestand unbekannt – die Artikeldatenbank kann nicht gelesen werden: ") +
+              fehler->description();
+  if (auto e = vb::ignoreErrors([&] { objInfoWin->SetInfoText(strText, strISBN); })) melden(*e);
+  if (auto e = vb::ignoreErrors([&] {
+        if (rs->State()) rs->Close();
+      }))
+    melden(*e);
 
   if (!blnGefunden && blnInISBNStapel) {
     schritt([&] {

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
+#include <QStringDecoder>
 
 #include "foundation/clsConnectionHandler.h"
 #include "foundation/modDebugOutput.h"
@@ -14,6 +15,7 @@
 #include "foundation/modUtils.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Field.h"
+#include "platform/data/PasswordMask.h"
 #include "platform/data/Recordset.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/ErrorStyle.h"
@@ -60,10 +62,25 @@ QString adresse() {
   return basis + QStringLiteral("/filial/article.php");
 }
 
-// One query-string pair; the value goes out URL-encoded in the code page the reply is read in
-// (and the branches' servers have always sent), so a key beyond ASCII comes back as it went.
+bool ansiHaeltEs(const QString& wert) { return fromAnsi(toAnsi(wert)) == wert; }
+
+// A value's bytes on the wire: Windows-1252, the code page the reply is read in and the branches'
+// servers have always sent, where it holds every character of the value; UTF-8 where it does not,
+// for "?" in place of "ő" or "Ł" would store the figures under another key, or two articles'
+// under one.
+QByteArray webBytes(const QString& wert) { return ansiHaeltEs(wert) ? toAnsi(wert) : wert.toUtf8(); }
+
+// A key of the reply as it was sent: bytes that are UTF-8 of a text Windows-1252 cannot hold
+// came from webBytes; any other key is Windows-1252, as the reply was read.
+QString webText(const QString& gelesen) {
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  const QString text = utf8(toAnsi(gelesen));
+  return !utf8.hasError() && !ansiHaeltEs(text) ? text : gelesen;
+}
+
+// One query-string pair, its value URL-encoded.
 QString paar(const char* schluessel, const QString& wert) {
-  return QLatin1Char('&') + QLatin1String(schluessel) + QLatin1Char('=') + QString::fromLatin1(toAnsi(wert).toPercentEncoding());
+  return QLatin1Char('&') + QLatin1String(schluessel) + QLatin1Char('=') + QString::fromLatin1(webBytes(wert).toPercentEncoding());
 }
 
 QString text(const data::Recordset& rs, const char* spalte) {
@@ -128,7 +145,8 @@ bool zerlegen(QString zeile, Filialzeile& z) {
     z.Bestellt = vb::CDbl(vb::Variant(feld[3]));
   });
   z.LetztUpdate = feld[4];
-  z.Schluessel = feld[5].startsWith(QLatin1Char('I'), Qt::CaseInsensitive) ? feld[5].mid(1, 20) : feld[5];
+  const QString schluessel = webText(feld[5]);
+  z.Schluessel = schluessel.startsWith(QLatin1Char('I'), Qt::CaseInsensitive) ? schluessel.mid(1, 20) : schluessel;
   return !fehler && !z.Schluessel.isEmpty();
 }
 
@@ -195,10 +213,12 @@ void Application::CheckWebUpdate() {
   // Every way out of the pass clears the busy flags, or no later pass would ever start.
   std::optional<vb::VbError> fehler;
   try {
-    const bool verbunden = blnVerbunden;
+    const bool verbunden = blnVerbunden && m_ConnectList;
     if (!verbunden) ConnectDatabases();
     if (Form1* form = Form1::aktuell()) dblWebIntervall = Zahl(form->dblUpdateInterval->text()) / 1440;
-    if (!m_ConnectList) vb::raise(vb::ErrObjectNotSet);
+    // A file a backup replaced is read from now on; its branch figures are its own, so the time
+    // stamp of the download is taken from it again.
+    if (m_dateien.pruefen(*m_ConnectList, {kArtikelDb}, [this](const QString& zeile) { Log(zeile); })) strLetzterZeitstempel.clear();
     const auto con = m_ConnectList->SQLGruppe_Connection(kArtikelDb);
     // Indexes a busy file kept from being made at the connection are tried again on each pass.
     if (verbunden) LagerIndizesAnlegen(*con, [this](const QString& zeile) { Log(zeile); });
@@ -317,7 +337,7 @@ void Application::FilialAenderungenLaden(const std::shared_ptr<data::Connection>
   DebugOutput(QStringLiteral("start: letzte Änderungen von Filialen Laden ") + zeit());
   const QString url = adresse() + QStringLiteral("?action=infotimestamp") + paar("customer", vb::CStr(lngKundenNr)) +
                       paar("ownstore", vb::CStr(lngFilialNr)) + paar("ts", strLetzterZeitstempel);
-  DebugOutput(url);
+  DebugOutput(data::maskPasswords(url));
   // A reply that broke off keeps its whole lines; an error status or no answer stores nothing.
   bool abgebrochen = false;
   try {

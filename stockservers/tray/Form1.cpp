@@ -16,6 +16,7 @@
 #include "stockservers/common/modEinstellungen.h"
 #include "stockservers/common/modString.h"
 #include "stockservers/tray/Application.h"
+#include "stockservers/tray/frmInfoWin.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ QPointer<Form1>& instanz() {
   return form;
 }
 
-// A text of an ISBN-10's or EAN's shape whose check character is wrong: a number the clerk
-// meant, mistyped or misprinted, not just any text on the clipboard.
+// A text of an ISBN-10's or EAN's shape whose check character is wrong: a mistyped or misprinted
+// number, or another number of that length, not just any text on the clipboard.
 bool PruefzifferFalsch(const QString& kandidat) {
   QString richtig;
   if (!IsISBN10(vb::Variant(kandidat), &richtig) && !richtig.isEmpty()) return true;
@@ -133,8 +134,13 @@ void Form1::Timer_Timer() {
     kandidat.remove(kCrLf);
     if (!objApplication) return;
     const QString kopiert = kandidat;
-    if (IsISBN10(vb::Variant(kandidat)) || IsEAN13(kandidat)) objApplication->SearchArtNr(kandidat);
-    else if (PruefzifferFalsch(kopiert)) objApplication->UngueltigeNummerZeigen(kopiert);
+    if (IsISBN10(vb::Variant(kandidat)) || IsEAN13(kandidat)) {
+      objApplication->SearchArtNr(kandidat);
+    } else if (PruefzifferFalsch(kopiert)) {
+      // Not looked up, and no window: phone and order numbers have the same shape. The article
+      // shown before goes away, so it is not taken for this number's stock.
+      if (QWidget* infoWin = objApplication->InfoWin()) infoWin->hide();
+    }
   });
   vb::ignoreErrors([&] {
     if (objApplication) objApplication->CheckWebUpdate();

@@ -111,6 +111,9 @@ void frmInfoWin::SetInfoText(const QString& text, const QString& ISBN) {
   } else if (const int h = hoehe(width(), screen()); h != height()) {
     setGeometry(x(), geometry().bottom() + 1 - h, width(), h);
   }
+  // It asks for the keyboard, so Escape reaches it and turning to another window puts it away; a
+  // window manager leaves a window that did not ask where it is, on top of everything.
+  if (isVisible()) activateWindow();
 }
 
 int frmInfoWin::hoehe(int breite, const QScreen* screen) const {

@@ -33,7 +33,7 @@ class frmInfoWin : public QWidget {
   // Keeps the article number (empty where the text shows no article), shows the text
   // and, with the mouse placement on, moves the window with its top-left corner to the cursor, as
   // far left and up as it takes to stand whole on the cursor's screen. At the bottom left it keeps
-  // its bottom edge where it grows or shrinks.
+  // its bottom edge where it grows or shrinks. A shown window asks to become the active one.
   void SetInfoText(const QString& text, const QString& ISBN);
   // The top-left corner for a window of `size` at the `cursor` that keeps it whole on `screen`.
   static QPoint amBildschirm(const QPoint& cursor, const QSize& size, const QRect& screen);

@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "foundation/modFiles.h"
+#include "platform/data/PasswordMask.h"
 #include "platform/vb/PathResolver.h"
 #include "platform/vb/VbError.h"
 #include "stockservers/common/modEinstellungen.h"
@@ -72,9 +73,9 @@ QString DownloadURL(const QString& strURL, const QString& strDatei, std::int32_t
   const QString fehlerText = antwort->errorString();
 
   if (status >= 400)
-    vb::raise(ErrWebStatus, kQuelle, QStringLiteral("Der Webdienst antwortet mit HTTP %1: %2").arg(status).arg(strURL));
+    vb::raise(ErrWebStatus, kQuelle, QStringLiteral("Der Webdienst antwortet mit HTTP %1: %2").arg(status).arg(data::maskPasswords(strURL)));
   if (fehler != QNetworkReply::NoError)
-    vb::raise(ErrWebVerbindung, kQuelle, QStringLiteral("Der Webdienst ist nicht erreichbar: ") + fehlerText);
+    vb::raise(ErrWebVerbindung, kQuelle, QStringLiteral("Der Webdienst ist nicht erreichbar: ") + data::maskPasswords(fehlerText));
   // A connection closed early is not always reported by the network layer; an answer shorter than
   // it announced is not the service's whole answer.
   const QVariant angekuendigt = antwort->header(QNetworkRequest::ContentLengthHeader);

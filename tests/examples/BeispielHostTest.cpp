@@ -284,6 +284,14 @@ TEST_F(BeispielHostTest, ReportsAPdfThatCouldNotBeWritten) {
   EXPECT_TRUE(fehler.contains(QStringLiteral("Keine PDF-Datei"))) << qPrintable(fehler);
 }
 
+TEST_F(BeispielHostTest, ReportsADatabaseThatDoesNotOpenWithoutItsPassword) {
+  beispiel::BeispielHost host(arbeitsordner(), QStringLiteral("DRIVER={Kein Treiber};Database=laden;UID=laden;PWD=Geheim1"));
+  QString fehler;
+  EXPECT_FALSE(host.einrichten(&fehler));
+  EXPECT_TRUE(fehler.startsWith(QStringLiteral("Datenbank 'DRIVER={Kein Treiber};Database=laden;UID=laden;PWD=***': ")) &&
+              !fehler.contains(QStringLiteral("Geheim1"))) << qPrintable(fehler);
+}
+
 TEST_F(BeispielHostTest, ReportsAWorkFolderThatCannotBeMade) {
   const QString datei = temp.write(QStringLiteral("belegt"), "x");
   beispiel::BeispielHost host(datei);

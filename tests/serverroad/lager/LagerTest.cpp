@@ -17,6 +17,7 @@
 #include "tests/serverroad/lager/Filialabgleich.h"
 #include "tests/stockservers/remote/Buchladen.h"
 #include "tests/support/Backends.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/WebStub.h"
 
 using testsupport::Backend;
@@ -135,14 +136,14 @@ TEST_P(Lager, BranchSyncOnTheHostsQueueSendsAStockChangedDuringThePass) {
 }
 
 // A nightly restart of the server between two look-ups of each server: the look-up that meets
-// the lost connection fails and logs the database's words, the next answers as before.
+// the lost connection tells the client and the log the database's words, the next answers again.
 TEST_P(Lager, BothServersAnswerAgainAfterTheServerRestarted) {
   if (GetParam() == Backend::Sqlite) GTEST_SKIP() << "an SQLite file has no server connection to lose";
   const auto ueberDenNeustart = [&](const auto& form, const auto& abfrage, const std::string& erwartet) {
     ASSERT_EQ(abfrage(), erwartet);
     ASSERT_TRUE(db.breakConnections()) << db.failure();
     const qsizetype vorher = form.InfoText().size();
-    EXPECT_NE(abfrage(), erwartet);
+    EXPECT_TRUE(testsupport::tellsLostConnection(GetParam(), abfrage()));
     const std::string log = form.InfoText().mid(vorher).toStdString();
     EXPECT_TRUE(testsupport::tellsLostConnection(GetParam(), log)) << log;
     EXPECT_EQ(abfrage(), erwartet);
@@ -151,8 +152,16 @@ TEST_P(Lager, BothServersAnswerAgainAfterTheServerRestarted) {
     dcom::Form1 form;
     auto app = std::make_shared<dcom::Application>();
     app->infofelder();
+    // The call that meets the loss raises it: its words, or the stock.
     ueberDenNeustart(
-        form, [&] { return buchladen::feld(app->AddInfo(buchladen::satz("3-446-23456-X")), 70).toStdString(); }, "5");
+        form,
+        [&] {
+          QString bestand;
+          const std::string fehler =
+              testsupport::errorTextOf([&] { bestand = buchladen::feld(app->AddInfo(buchladen::satz("3-446-23456-X")), 70); });
+          return fehler + bestand.toStdString();
+        },
+        "5");
   }
   ::Form1 form;
   ::Application app;

@@ -2,6 +2,8 @@
 // quotes of clients' texts.
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QTextBlock>
 
 #include "stockservers/common/LagerFenster.h"
@@ -34,6 +36,16 @@ TEST(LagerFenster, AClientsTextIsQuotedShort) {
   const QString lang(kZitatZeichen + 1, QLatin1Char('9'));
   EXPECT_EQ(LogZitat(lang), lang.left(kZitatZeichen) + QStringLiteral("…"));
   EXPECT_EQ(LogZitat(lang.left(kZitatZeichen)), lang.left(kZitatZeichen));
+}
+
+// The title bar holds the whole title in a bold title font beside its icon and buttons.
+TEST(LagerFenster, IsWideEnoughForItsWholeTitle) {
+  QGuiApplication::setApplicationDisplayName(QStringLiteral("TarneloSrv"));
+  QFont fett = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  fett.setBold(true);
+  const QFontMetrics titel(fett);
+  EXPECT_GE(LagerFenster(QStringLiteral("Tarnelo"), nullptr).minimumWidth(),
+            titel.horizontalAdvance(QStringLiteral("Tarnelo - Lageranfrage — TarneloSrv")) + 4 * titel.height());
 }
 
 }  // namespace

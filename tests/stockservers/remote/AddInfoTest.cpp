@@ -13,6 +13,7 @@
 #include "stockservers/remote/Application.h"
 #include "stockservers/remote/Form1.h"
 #include "tests/stockservers/remote/Buchladen.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/Leitfaden.h"
 #include "tests/support/RequireTool.h"
 
@@ -205,6 +206,18 @@ TEST_F(AddInfoTest, AnAddressNumberThatIsNoNumberIsToldAndLeftAtZero) {
   EXPECT_EQ(sqlite(laden.daten(), QStringLiteral("SELECT COUNT(*) FROM Vorgaben")), 4);
 }
 
+// A damaged branch table (its page zeroed, as a torn write leaves it) is the client's error: a
+// field list without "84:Filialen" would read as a shop without branches.
+TEST_F(AddInfoTest, ABranchTableThatCannotBeReadIsTheClientsError) {
+  const int seite = sqlite(laden.artikel(), QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Artikel_Filialen'"));
+  const int groesse = sqlite(laden.artikel(), QStringLiteral("PRAGMA page_size"));
+  QFile f(laden.artikel());
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.seek(qint64(seite - 1) * groesse) && f.write(QByteArray(groesse, '\0')) == groesse);
+  f.close();
+  dcom::Application neu;
+  EXPECT_EQ(testsupport::errorTextOf([&] { neu.infofelder(); }), "database disk image is malformed");
+}
+
 class Kasse : public QObject {
   Q_OBJECT
   Q_PROPERTY(QString ProgrammLinkInfo MEMBER info)
@@ -305,9 +318,10 @@ TEST(TarneloDcomSettings, PathsWithApostrophesOpenAndTheSqlServerRoadIsTakenInAn
     EXPECT_EQ(feld(app.AddInfo(satz(QStringLiteral("3-446-23456-X"))), 70), QStringLiteral("5"));
   }
   SaveSetting(QStringLiteral("LagerAnfrage"), QStringLiteral("Type"), QStringLiteral("sql-server"));
-  SaveSetting(QStringLiteral("LagerAnfrage"), QStringLiteral("ODBC_Connect"), QStringLiteral("DRIVER={Kein Treiber};DATABASE=tarnelo"));
+  SaveSetting(QStringLiteral("LagerAnfrage"), QStringLiteral("ODBC_Connect"), QStringLiteral("DRIVER={Kein Treiber};DATABASE=tarnelo;UID=kasse;PWD={Geh;eim}"));
   EXPECT_THROW(dcom::Application(), vb::VbError);
-  EXPECT_TRUE(form.InfoText().contains(QStringLiteral("\r\nStart to Connect: DRIVER={Kein Treiber};DATABASE=tarnelo ")));
+  EXPECT_TRUE(form.InfoText().contains(QStringLiteral("\r\nStart to Connect: DRIVER={Kein Treiber};DATABASE=tarnelo;UID=kasse;PWD=*** ")) &&
+              !form.InfoText().contains(QStringLiteral("Geh")));
   SaveSetting(QStringLiteral("LagerAnfrage"), QStringLiteral("Type"), QStringLiteral("MDB"));
 }
 

@@ -100,15 +100,16 @@ class TarneloDcomProzessTest : public ::testing::Test {
     return ordner + QLatin1Char('/') + QString(laenge - QFile::encodeName(ordner).size() - 6, QLatin1Char('x')) + QStringLiteral(".sock");
   }
 
-  void filialenLoeschen() {
+  void ausfuehren(const QString& datei, const QString& sql) {
     {
-      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("filialen"));
-      db.setDatabaseName(laden.artikel());
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ausfuehren"));
+      db.setDatabaseName(datei);
       ASSERT_TRUE(db.open());
-      ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("DELETE FROM Artikel_Filialen")));
+      ASSERT_TRUE(QSqlQuery(db).exec(sql));
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("filialen"));
+    QSqlDatabase::removeDatabase(QStringLiteral("ausfuehren"));
   }
+  void filialenLoeschen() { ausfuehren(laden.artikel(), QStringLiteral("DELETE FROM Artikel_Filialen")); }
 
   buchladen::Beispiel laden;
   QString socket;
@@ -133,6 +134,24 @@ TEST_F(TarneloDcomProzessTest, AClientOnTheUnixSocketDrivesTheServerAndItsReleas
   vonHandStarten();
   einKunde([&] { return automation::createRemoteObject(kProgId, adresse); }, kOhneFilialen);
   EXPECT_TRUE(beendet(server));
+}
+
+// A backup renamed over the article database is read at the next call; while no file is there,
+// the client gets the database's words, never a record of zeros.
+TEST_F(TarneloDcomProzessTest, ARestoredDatabaseIsReadAtTheNextCallAndAMissingOneIsTold) {
+  auto app = automation::createRemoteObject(kProgId);
+  const auto bestand = [&] {
+    return feld(vb::CStr(callByName(*app, QStringLiteral("AddInfo"), CallKind::Method, {Variant(buchladen::satz("3-446-23456-X"))})), 70);
+  };
+  const auto umbenennen = [](const QString& von, const QString& nach) { return std::rename(QFile::encodeName(von), QFile::encodeName(nach)) == 0; };
+  EXPECT_EQ(bestand(), QStringLiteral("5"));
+  const QString sicherung = laden.dir.file(QStringLiteral("Sicherung.MDB"));
+  ASSERT_TRUE(QFile::copy(laden.artikel(), sicherung));
+  ausfuehren(sicherung, QStringLiteral("UPDATE Artikel SET Bestand = 99"));
+  ASSERT_TRUE(umbenennen(sicherung, laden.artikel()));
+  EXPECT_EQ(bestand(), QStringLiteral("99"));
+  ASSERT_TRUE(umbenennen(laden.artikel(), sicherung));
+  EXPECT_NE(testsupport::errorTextOf([&] { bestand(); }).find("wurde nicht gefunden"), std::string::npos);
 }
 
 // One in a process of its own that dies, one on the bus, one on the unix socket.

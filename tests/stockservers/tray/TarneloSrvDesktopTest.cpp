@@ -1,9 +1,11 @@
 // The tray server on a real X11 display (Xvfb): another program (xclip) puts the text on the
-// clipboard as a user's copy does, and the server's own poll timer finds it. The test runs itself
-// again on an X display; that run does the work.
+// clipboard as a user's copy does, and the server's own poll timer finds it; the info window
+// under a window manager. Each test runs itself again on an X display; that run does the work.
+#include <QApplication>
 #include <QCursor>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 
 #include "tests/stockservers/tray/TarneloSrvSupport.h"
 #include "tests/support/RequireTool.h"
@@ -62,6 +64,24 @@ TEST_F(TarneloSrvTest, AnotherProgramsCopyOnX11IsLookedUp) {
   EXPECT_EQ(infoWin()->Text(), QStringLiteral("3150123453\r\nArtikel nicht im Lager vorhanden"));
   EXPECT_EQ(form().Label3->text(), QStringLiteral("1"));
   EXPECT_EQ(zeilen(artikelDatei, QStringLiteral("SELECT ISBN FROM Artikel_ISBN_Stapel")), QStringList{QStringLiteral("3150123453")});
+}
+
+// With openbox managing the windows the info window takes the keyboard when a look-up shows it:
+// Escape puts it away, and so does turning to another window (the one the clerk copied from).
+TEST_F(TarneloSrvTest, InfoWindowGoesAwayUnderAWindowManager) {
+  SKRIVANT_UNDER_XVFB({.screen = QSize(1024, 768)});
+  starten();
+  QWidget andere;
+  andere.show();
+  for (const bool escape : {true, false}) {
+    andere.activateWindow();
+    ASSERT_TRUE(warten([&] { return QApplication::activeWindow() == &andere; }, 5000));
+    kopieren(escape ? QStringLiteral("3-446-23456-X") : QStringLiteral("4006381333931"));
+    ASSERT_TRUE(warten([&] { return QApplication::activeWindow() == infoWin(); }, 5000)) << escape;
+    if (escape) QTest::keyClick(infoWin()->windowHandle(), Qt::Key_Escape);
+    else andere.activateWindow();
+    EXPECT_TRUE(warten([&] { return !infoWin()->isVisible(); }, 5000)) << escape;
+  }
 }
 
 }  // namespace

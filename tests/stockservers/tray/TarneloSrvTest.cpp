@@ -28,34 +28,36 @@ TEST_F(TarneloSrvTest, CopiedTextsDriveTheLookUp) {
   struct Fall {
     QString kopiert;
     int anfragen, treffer;
-    QString text;  // the info window's text afterwards
+    bool sichtbar;  // the info window afterwards
+    QString text;   // its text
     QString aktISBN;
-    int stapel;    // rows of the ISBN stack afterwards
+    int stapel;     // rows of the ISBN stack afterwards
   };
   const QString unbekannt = QStringLiteral("3150123453\r\nArtikel nicht im Lager vorhanden");
-  const QString falsch = QStringLiteral("\r\nKeine gültige ISBN oder EAN (Prüfziffer falsch)");
   const QString textmarker = QStringLiteral(
       "4006381333931 Textmarker\r\nLagerbestand: 12\r\noffen bestellt: 6\r\noffene Reservierungen: 0\r\nim Abholfach: 0\r\n");
   const QList<Fall> faelle{
+      // A number with a wrong check digit is not looked up and opens no window.
+      {QStringLiteral("3-499-22744-5"), 0, 0, false, {}, {}, 0},
       // An ISBN-10 with hyphens, blanks and a line break finds the article stored under 978.
-      {QStringLiteral("  3-446-23456-X \r\n"), 1, 1, kStadtDerBuecher, QStringLiteral("344623456X"), 0},
+      {QStringLiteral("  3-446-23456-X \r\n"), 1, 1, true, kStadtDerBuecher, QStringLiteral("344623456X"), 0},
       // The same copy in other letter case is no new copy.
-      {QStringLiteral("  3-446-23456-x \r\n"), 1, 1, kStadtDerBuecher, QStringLiteral("344623456X"), 0},
-      {QStringLiteral("Hallo Welt"), 1, 1, kStadtDerBuecher, QStringLiteral("344623456X"), 0},
-      // A number with a wrong check digit is told as such, not answered with the article before.
-      {QStringLiteral("3-499-22744-5"), 1, 1, QStringLiteral("3-499-22744-5") + falsch, QString(), 0},
+      {QStringLiteral("  3-446-23456-x \r\n"), 1, 1, true, kStadtDerBuecher, QStringLiteral("344623456X"), 0},
+      {QStringLiteral("Hallo Welt"), 1, 1, true, kStadtDerBuecher, QStringLiteral("344623456X"), 0},
+      // It puts the article shown before away, which would read as its stock.
+      {QStringLiteral("3-499-22744-5"), 1, 1, false, kStadtDerBuecher, QStringLiteral("344623456X"), 0},
       // A valid ISBN the shop does not carry goes onto the stack once.
-      {QStringLiteral("3-15-012345-3"), 2, 1, unbekannt, QStringLiteral("3150123453"), 1},
-      {QStringLiteral("Hallo"), 2, 1, unbekannt, QStringLiteral("3150123453"), 1},
-      {QStringLiteral("3-15-012345-3"), 3, 1, unbekannt, QStringLiteral("3150123453"), 1},
+      {QStringLiteral("3-15-012345-3"), 2, 1, true, unbekannt, QStringLiteral("3150123453"), 1},
+      {QStringLiteral("Hallo"), 2, 1, true, unbekannt, QStringLiteral("3150123453"), 1},
+      {QStringLiteral("3-15-012345-3"), 3, 1, true, unbekannt, QStringLiteral("3150123453"), 1},
       // Texts whose last character is no check digit, or that carry SQL, never reach a query.
-      {QStringLiteral("400638133393A"), 3, 1, QStringLiteral("400638133393A") + falsch, QString(), 1},
-      {QStringLiteral("3-446-23456-X' OR '1'='1"), 3, 1, QStringLiteral("400638133393A") + falsch, QString(), 1},
-      {QStringLiteral("978344623456'; DELETE FROM Artikel; --"), 3, 1, QStringLiteral("400638133393A") + falsch, QString(), 1},
+      {QStringLiteral("400638133393A"), 3, 1, false, unbekannt, QStringLiteral("3150123453"), 1},
+      {QStringLiteral("3-446-23456-X' OR '1'='1"), 3, 1, false, unbekannt, QStringLiteral("3150123453"), 1},
+      {QStringLiteral("978344623456'; DELETE FROM Artikel; --"), 3, 1, false, unbekannt, QStringLiteral("3150123453"), 1},
       // An EAN of no book, with an open order and no reservation.
-      {QStringLiteral("4006381333931"), 4, 2, textmarker, QStringLiteral("4006381333931"), 1},
+      {QStringLiteral("4006381333931"), 4, 2, true, textmarker, QStringLiteral("4006381333931"), 1},
       // An ISSN in EAN form has no article query: not in stock, and nothing read from a closed set.
-      {QStringLiteral("977-1234-567-003"), 5, 2, QStringLiteral("9771234567003\r\nArtikel nicht im Lager vorhanden"),
+      {QStringLiteral("977-1234-567-003"), 5, 2, true, QStringLiteral("9771234567003\r\nArtikel nicht im Lager vorhanden"),
        QStringLiteral("9771234567003"), 2},
   };
   for (const Fall& f : faelle) {
@@ -63,11 +65,13 @@ TEST_F(TarneloSrvTest, CopiedTextsDriveTheLookUp) {
     kopieren(f.kopiert);
     // No statement failed.
     EXPECT_FALSE(form().InfoText().endsWith(QStringLiteral("\r\n"))) << form().InfoText().toStdString();
-    ASSERT_NE(infoWin(), nullptr);
     EXPECT_EQ(form().Label2->text(), QString::number(f.anfragen));
     EXPECT_EQ(form().Label3->text(), QString::number(f.treffer));
-    EXPECT_EQ(infoWin()->Text(), f.text);
-    EXPECT_EQ(infoWin()->AktISBN(), f.aktISBN);
+    EXPECT_EQ(infoWin() && infoWin()->isVisible(), f.sichtbar);
+    if (infoWin()) {
+      EXPECT_EQ(infoWin()->Text(), f.text);
+      EXPECT_EQ(infoWin()->AktISBN(), f.aktISBN);
+    }
     EXPECT_EQ(zeilen(datei, QStringLiteral("SELECT COUNT(*) FROM Artikel_ISBN_Stapel")), QStringList{QString::number(f.stapel)});
     // The clipboard is the user's: the server neither empties nor changes it.
     EXPECT_EQ(QGuiApplication::clipboard()->text(), f.kopiert);
@@ -86,6 +90,11 @@ TEST_F(TarneloSrvTest, CopiedTextsDriveTheLookUp) {
   EXPECT_FALSE(form().objApplication->SearchArtNr(nr));
   EXPECT_EQ(nr, QStringLiteral("1' OR 1=1 "));
   EXPECT_EQ(form().objApplication->Anfragen(), 5);
+
+  // A client that sets ConnectList to Nothing later: the next look-up connects from the settings.
+  form().objApplication->set_ConnectList(vb::Variant::nothing());
+  kopieren(QStringLiteral("3-446-23456-X"));
+  EXPECT_EQ(infoWin()->Text(), kStadtDerBuecher);
 }
 
 TEST_F(TarneloSrvTest, WhatStoodOnTheClipboardBeforeTheStartIsNotLookedUp) {
@@ -209,8 +218,11 @@ TEST_F(TarneloSrvTest, SettingsChooseConnectionAndTimer) {
       {QStringLiteral("MDB"), QStringLiteral("C:\\Tarnelo\\buch_dat.mdb"), QStringLiteral("0"), QStringLiteral("500"),
        {QStringLiteral("Database: ") + qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Tarnelo/buch_dat.mdb")}, true, true, 500},
       {QStringLiteral("Oracle"), {}, QStringLiteral("0"), QStringLiteral("500"), {}, false, true, 500},
+      {QStringLiteral("SQL-Server"), {}, QStringLiteral("0"), QStringLiteral("500"),
+       {QStringLiteral("Connect: DRIVER={Kein Treiber};DATABASE=tarnelo;UID=kasse;PWD=***")}, false, true, 500},
       {QStringLiteral("MDB"), {}, QStringLiteral("1"), QStringLiteral("500"), {}, true, false, 0},
   };
+  SaveSetting(kLagerAnfrage, QStringLiteral("ODBC_Connect"), QStringLiteral("DRIVER={Kein Treiber};DATABASE=tarnelo;UID=kasse;PWD=Geh;eim"));
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.typ.toStdString() + " " + f.clipboard.toStdString());
     SaveSetting(kLagerAnfrage, QStringLiteral("Type"), f.typ);
@@ -227,9 +239,9 @@ TEST_F(TarneloSrvTest, SettingsChooseConnectionAndTimer) {
     EXPECT_EQ(nr, QStringLiteral("344623456X"));
     for (const QString& zeile : f.log) EXPECT_TRUE(form().InfoText().contains(zeile)) << form().InfoText().toStdString();
     EXPECT_EQ(app->Treffer(), f.gefunden ? 1 : 0);
-    // A failed statement is told in the log, and the window still shows the number.
+    // A failed statement is told in the log, and the window says that the stock is unknown.
     if (!f.gefunden) {
-      EXPECT_EQ(app->InfoWin()->Text(), QStringLiteral("344623456X\r\nArtikel nicht im Lager vorhanden"));
+      EXPECT_TRUE(app->InfoWin()->Text().startsWith(QStringLiteral("344623456X\r\nLagerbestand unbekannt"))) << app->InfoWin()->Text().toStdString();
       // Log lines start with a line break; a failed statement's description ends with one.
       EXPECT_TRUE(form().InfoText().endsWith(QStringLiteral("\r\n"))) << form().InfoText().toStdString();
     }

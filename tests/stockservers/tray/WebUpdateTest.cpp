@@ -195,12 +195,14 @@ TEST_F(WebUpdateTest, ARequestThatFailsLeavesItsRowQueuedForTheNextPass) {
                               "VALUES (1001, 0, 0), (1004, 0, 0), (1002, 0, 0)"));
     WebStub stub;
     stub.respond = [&](const WebStub::Request&, int i) { return i == f.nummer ? f.antwort : WebStub::Response{200, "OK"}; };
-    bedienen(stub);
+    // The service's address with a password, which the log does not show.
+    SaveSetting(QStringLiteral("LagerServer"), QStringLiteral("WebServer"), stub.baseUrl().replace("//", "//filiale:geheim@"));
     tick();
     // Delivered: the first (marked); the second failed or went unanswered; the third not tried.
     EXPECT_EQ(stub.actions(), f.gesehen);
     EXPECT_EQ(queue(), QStringLiteral("1001|1;1004|0;1002|0"));
     EXPECT_TRUE(form.InfoText().contains(QStringLiteral("\r\n") + QString::fromLatin1(f.fehler)));
+    EXPECT_FALSE(form.InfoText().contains(QStringLiteral("geheim"))) << form.InfoText().toStdString();
 
     WebStub wieder;
     bedienen(wieder);
@@ -209,6 +211,31 @@ TEST_F(WebUpdateTest, ARequestThatFailsLeavesItsRowQueuedForTheNextPass) {
     EXPECT_EQ(wieder.requests()[0].value(QStringLiteral("isbn")), QStringLiteral("EA0004711"));
     EXPECT_EQ(queue(), QString());
   }
+}
+
+// A key Windows-1252 cannot hold goes out as it is (in UTF-8), and its row leaves the queue only
+// then; another branch's figures under it come back under the same key.
+TEST_F(WebUpdateTest, AKeyBeyondWindows1252ReachesTheServiceAsItIs) {
+  const QString nummer = QStringLiteral("EAő-€-Łódź");
+  con->Execute(QStringLiteral("UPDATE Artikel SET EigeneArtikelNummer = ? WHERE Artikelident = 1004"), {vb::Variant(nummer.mid(1))});
+  web.infotimestamp = {"3;2;0;0;20261209100100;" + nummer.toUtf8()};
+  tick();
+  EXPECT_EQ(web.requests()[1].value(QStringLiteral("isbn")), nummer);
+  EXPECT_EQ(queue() + werte(QStringLiteral("SELECT ISBN FROM Artikel_Filialbestände WHERE FilialNr = 3")), nummer);
+}
+
+// A backup renamed over the article database is read from the next pass on: its queue goes out,
+// and its own branch figures give the time stamp the download asks from.
+TEST_F(WebUpdateTest, ABackupRenamedOverTheDatabaseIsReadAtTheNextPass) {
+  const QString datei = dir.file(schema::kSampleArtikelDatei), sicherung = dir.file(QStringLiteral("Sicherung.MDB"));
+  ASSERT_TRUE(QFile::copy(datei, sicherung));
+  tarnelotest::zeilen(sicherung, QStringLiteral("UPDATE Artikel_Filialbestände SET LetztUpdate = '20261101080000'"));
+  tick();
+  ASSERT_EQ(std::rename(QFile::encodeName(sicherung), QFile::encodeName(datei)), 0);
+  tick();
+  EXPECT_EQ(web.actions(), QStringList({"update", "update", "infotimestamp", "update", "update", "infotimestamp"}));
+  EXPECT_EQ(web.requests().back().value(QStringLiteral("ts")), QStringLiteral("20261101080000"));
+  EXPECT_EQ(tarnelotest::zeilen(datei, QStringLiteral("SELECT COUNT(*) FROM Artikel_geändert")), QStringList{QStringLiteral("0")});
 }
 
 TEST_F(WebUpdateTest, AnInitialUploadWhoseClosingRequestFailedIsClosedByTheNextPass) {
