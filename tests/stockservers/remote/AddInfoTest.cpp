@@ -215,7 +215,7 @@ TEST_F(AddInfoTest, ABranchTableThatCannotBeReadIsTheClientsError) {
   ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.seek(qint64(seite - 1) * groesse) && f.write(QByteArray(groesse, '\0')) == groesse);
   f.close();
   dcom::Application neu;
-  EXPECT_EQ(testsupport::errorTextOf([&] { neu.infofelder(); }), "database disk image is malformed");
+  EXPECT_EQ(testsupport::errorTextOf([&] { neu.infofelder(); }), "Die Datenbankdatei ist beschädigt (database disk image is malformed)");
 }
 
 class Kasse : public QObject {
