@@ -212,8 +212,9 @@ class frmDrucken : public QObject {
   void DruckeAbschluss();
   static double BetragAusText(const QString& text);
   // Prints the current row: PrintFields, and while the page is full PrintVariables and again.
-  // Bounded: a control that answers "page full" for ever is logged and left.
-  void ZeileDrucken();
+  // Bounded: a control that answers "page full" for ever is logged and left. False when the job
+  // has been cancelled: the rows still to come are for nobody.
+  bool ZeileDrucken();
   // Defines a row value in the job's naming form: a report field (lists) or a "Details."
   // variable (labels).
   void DefiniereWert(const QString& name, const QString& value, int type);

@@ -179,7 +179,7 @@ void frmDrucken::StartPrintAllgemein(short AusgabeModus, const vb::Variant& UseL
         if (!amEnde(handler)) quelle(handler, "MoveNext");
         ll.DefineReportField(QStringLiteral("DatenEOF"), amEnde(handler) ? QStringLiteral("1") : QStringLiteral("0"),
                              report::kTypeBoolean);
-        ZeileDrucken();
+        if (!ZeileDrucken()) break;
       }
     }
     // Printed straight by the control: there is no storage file of this job to put out, and the

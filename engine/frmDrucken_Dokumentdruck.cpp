@@ -278,7 +278,7 @@ void frmDrucken::StartPrint(short AusgabeModus) {
         schritt([&] { DruckFelderDefinieren(rs, false); });
         weiter = schritt([&] { rs->MoveNext(); });
       }
-      schritt([&] { ZeileDrucken(); });
+      schritt([&] { weiter = ZeileDrucken() && weiter; });
       if (!weiter) break;
     }
 

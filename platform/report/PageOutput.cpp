@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <atomic>
 
 namespace report {
 
@@ -19,7 +20,13 @@ QPageLayout layoutFor(const QSizeF& sizeMM) {
                      QMarginsF(0, 0, 0, 0));
 }
 
+std::atomic<bool> abandoned{false};
+
 }  // namespace
+
+void abandonJobs() { abandoned = true; }
+
+bool jobsAbandoned() { return abandoned; }
 
 bool paintPages(const PageSource& pages, QPagedPaintDevice& device, QString* error) {
   if (pages.pageCount() == 0) {
@@ -33,6 +40,10 @@ bool paintPages(const PageSource& pages, QPagedPaintDevice& device, QString* err
     return false;
   }
   for (int p = 1; p <= pages.pageCount(); ++p) {
+    if (jobsAbandoned()) {
+      if (error) *error = QStringLiteral("the job was abandoned");
+      return false;
+    }
     if (p > 1) {
       device.setPageLayout(layoutFor(pages.pageSizeMM(p)));
       device.newPage();

@@ -108,7 +108,7 @@ struct ReportControl::Impl {
   // The status of a print call: the job may have been cancelled in the print box meanwhile.
   int printStatus() {
     if (!job) return fail(kNoJob, QStringLiteral("no print job is running"));
-    if (!job->aborted && job->box && windows->printBoxCancelled()) job->aborted = true;
+    if (!job->aborted && ((job->box && windows->printBoxCancelled()) || jobsAbandoned())) job->aborted = true;
     if (job->aborted) return fail(kUserAbort, QStringLiteral("the job was cancelled"));
     return kOk;
   }
@@ -277,6 +277,7 @@ int ReportControl::SetBoxText(const QString& text, int percent) {
 int ReportControl::StartPrintJob(int projectType, QString& file, int flags) {
   // A job that was never ended is given up; its pages are not written.
   d->dropJob();
+  if (jobsAbandoned()) return d->fail(kUserAbort, QStringLiteral("the job was abandoned"));
   if (projectType != kProjectLabel && projectType != kProjectList)
     return d->fail(kBadArgument, QStringLiteral("unknown project kind %1").arg(projectType));
   if (!(flags & (kToPrinter | kToStorage | kToExport)))
