@@ -274,6 +274,10 @@ class frmDrucken : public QObject {
  private:
   void formInitialize();
   void formLoad();
+  // Deletes what engines that have ended left in the local path of this moment (their folders,
+  // batch members in the local path when this process now holds it), once per local path in the
+  // window's life: a host names its local path after the window was made.
+  void ResteImLokalenPfadLoeschen();
   // Prints every member with its own copy count and empties the batch; members that did not
   // reach paper are told together, by document.
   void StapelMitgliederDrucken();
@@ -287,6 +291,7 @@ class frmDrucken : public QObject {
   Druckausfall SpeicherdateiDrucken(const vb::Variant& Kopien);
 
   std::shared_ptr<report::IReportControl> m_LL;
+  QStringList m_GeraeumtePfade;  // local paths whose leftovers this window deleted
   bool m_Running = false;
   bool m_Abgebrochen = false;  // a job was cancelled by the user; stays for the window's life
   bool m_JobFehler = false;    // the current or last job failed
