@@ -53,12 +53,19 @@ frmDrucken::~frmDrucken() = default;
 
 void frmDrucken::formInitialize() {
   Schritt([] { DebugOutput(QStringLiteral("->frmDrucken.Initialize")); });
-  Schritt([] { StapelResteLoeschen(); });
+  Schritt([this] { ResteImLokalenPfadLoeschen(); });
   // The lists, the batch copy counts, the handler, the blank-row count and the copy flag start
   // out by their member initialisers; only the form settings are an object of their own.
   Schritt([this] { DruckerSchacht = std::make_shared<clsDruckerSchacht>(); });
   Schritt([] { DebugOutput(QStringLiteral("frmDrucken.Initialize->")); });
   Schritt([] { CreateFormularPfad(); });
+}
+
+void frmDrucken::ResteImLokalenPfadLoeschen() {
+  const QString pfad = vb::resolvePath(GetLokalerPfad());
+  if (m_GeraeumtePfade.contains(pfad)) return;
+  m_GeraeumtePfade << pfad;
+  StapelResteLoeschen();
 }
 
 void frmDrucken::formLoad() {

@@ -214,8 +214,9 @@ class frmDrucken : public QObject {
   void DruckeAbschluss();
   static double BetragAusText(const QString& text);
   // Prints the current row: PrintFields, and while the page is full PrintVariables and again.
-  // Bounded: a control that answers "page full" for ever is logged and left.
-  void ZeileDrucken();
+  // Bounded: a control that answers "page full" for ever is logged and left. False when the job
+  // has been cancelled: the rows still to come are for nobody.
+  bool ZeileDrucken();
   // Defines a row value in the job's naming form: a report field (lists) or a "Details."
   // variable (labels).
   void DefiniereWert(const QString& name, const QString& value, int type);
@@ -316,6 +317,10 @@ class frmDrucken : public QObject {
  private:
   void formInitialize();
   void formLoad();
+  // Deletes what engines that have ended left in the local path of this moment (their folders,
+  // batch members in the local path when this process now holds it), once per local path in the
+  // window's life: a host names its local path after the window was made.
+  void ResteImLokalenPfadLoeschen();
   // Prints every member with its own copy count and empties the batch; members that did not
   // reach paper are told together, by document.
   void StapelMitgliederDrucken();
@@ -329,6 +334,7 @@ class frmDrucken : public QObject {
   Druckausfall SpeicherdateiDrucken(const vb::Variant& Kopien);
 
   std::shared_ptr<report::IReportControl> m_LL;
+  QStringList m_GeraeumtePfade;  // local paths whose leftovers this window deleted
   bool m_Running = false;
   bool m_Abgebrochen = false;        // the current or last job was cancelled by the user
   bool m_FrueherAbgebrochen = false;  // an earlier job of the window was; stays for its life

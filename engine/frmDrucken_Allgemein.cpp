@@ -197,7 +197,7 @@ void frmDrucken::DatensaetzeAusgeben(QObject& handler, int art) {
       if (!amEnde(handler)) quelle(handler, "MoveNext");
       ll.DefineReportField(QStringLiteral("DatenEOF"), amEnde(handler) ? QStringLiteral("1") : QStringLiteral("0"),
                            report::kTypeBoolean);
-      ZeileDrucken();
+      if (!ZeileDrucken()) break;
     }
   }
 }

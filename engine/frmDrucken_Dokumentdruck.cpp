@@ -305,7 +305,7 @@ void frmDrucken::DokumentAusgeben(const std::shared_ptr<data::Recordset>& rs, Su
       schritt([&] { DruckFelderDefinieren(rs, false); });
       if (rs) weiter = schritt([&] { rs->MoveNext(); });
     }
-    schritt([&] { ZeileDrucken(); });
+    schritt([&] { weiter = ZeileDrucken() && weiter; });
     if (!weiter) break;
   }
 

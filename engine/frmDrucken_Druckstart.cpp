@@ -10,6 +10,7 @@
 #include "platform/report/IReportControl.h"
 #include "platform/report/ReportControl.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/vb/ErrorStyle.h"
 #include "platform/vb/PathResolver.h"
 
 namespace {
@@ -29,6 +30,7 @@ constexpr int kOptionNachStart = 21;
 
 int frmDrucken::DruckInitialisieren(short AusgabeModus, const QString& Formatdatei) {
   DebugOutput(QStringLiteral("->DruckInitialisieren"));
+  vb::resumeNext(QStringLiteral("DruckInitialisieren"), [this] { ResteImLokalenPfadLoeschen(); });
   LL().SetPrinterDefaultsDir(GetProzessOrdner());
   // The control names its storage after the template with only the final extension replaced
   // ("Re.lst.lst" gives "Re.lst.LL", "Rechnung" gives "Rechnung.LL"); ours must be the same file.

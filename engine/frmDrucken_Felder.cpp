@@ -266,16 +266,18 @@ void frmDrucken::DefiniereWert(const QString& name, const QString& value, int ty
     LL().DefineReportField(name, value, type);
 }
 
-void frmDrucken::ZeileDrucken() {
+bool frmDrucken::ZeileDrucken() {
   int volleSeiten = 0;
-  while (LL().PrintFields() == report::kPageFull) {
+  int status = report::kOk;
+  while ((status = LL().PrintFields()) == report::kPageFull) {
     if (++volleSeiten > kMaxSeitenVoll) {
       DebugOutput(QStringLiteral("ZeileDrucken: Seite nach %1 Seitenwechseln noch voll, Zeile nicht gedruckt")
                       .arg(kMaxSeitenVoll));
-      return;
+      return true;
     }
     LL().PrintVariables();
   }
+  return status != report::kUserAbort;
 }
 
 void frmDrucken::DruckFelderDefinieren(const std::shared_ptr<data::Recordset>& rs, bool AllesLeer) {

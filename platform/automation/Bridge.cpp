@@ -209,6 +209,8 @@ struct Bridge::Private {
   QStringList ownNames;
   std::function<std::shared_ptr<QObject>(const QString&)> factory;
   std::function<QString(const QString&)> factoryHolder;
+  bool factoryClosed = false;
+  std::function<bool(const QString&)> isForeign;
   std::chrono::milliseconds callTimeout{0};
   quint64 nextId = 1;
 
@@ -264,6 +266,7 @@ struct Bridge::Private {
       if (std::shared_ptr<QObject> obj = known.value(path).lock()) return obj;
       vb::raise(vb::ErrObjectNotSet, path);
     }
+    if (caller && ref.busName != *caller && isForeign && isForeign(ref.busName)) vb::raise(vb::ErrPermissionDenied, path);
     const auto key = qMakePair(ref.busName, path);
     if (std::shared_ptr<RemoteObject> proxy = proxies.value(key).lock()) {
       ++proxy->m_received;
@@ -362,6 +365,10 @@ void Bridge::Private::handleCall(const QDBusMessage& call) {
   try {
     if (path == QLatin1String(FactoryPath) && factory && call.member() == QLatin1String("CreateObject") &&
         call.signature() == QLatin1String("s")) {
+      if (factoryClosed) {
+        q.m_connection.send(call.createErrorReply(QLatin1String(FactoryClosedError), QStringLiteral("The process is ending")));
+        return;
+      }
       const QString holder = factoryHolder ? factoryHolder(peerOf(call)) : peerOf(call);
       if (holder.isEmpty()) vb::raise(vb::ErrPermissionDenied, path);
       const std::shared_ptr<QObject> obj = factory(call.arguments().value(0).toString());
@@ -474,6 +481,10 @@ void Bridge::serveFactory(std::function<std::shared_ptr<QObject>(const QString&)
   if (first) m_connection.registerVirtualObject(QLatin1String(FactoryPath), &d->table);
 }
 
+void Bridge::closeFactory() { d->factoryClosed = true; }
+
+void Bridge::setForeignProcesses(std::function<bool(const QString&)> isForeign) { d->isForeign = std::move(isForeign); }
+
 void Bridge::addOwnName(const QString& busName) {
   if (!d->ownNames.contains(busName)) d->ownNames << busName;
 }
@@ -537,10 +548,11 @@ bool numberOfName(const QString& name, long& number) {
   return ok;
 }
 
-// A run-time error of the peer as it was raised there; `otherwise` for the bus's own errors.
+// A run-time error of the peer as it was raised there; `otherwise` for the bus's own errors,
+// with the bus's message as its source, or, given the `source`, as the reason in its description.
 // The error is "de.automation.Error", or the same with ".E<number>" after it; its message is
 // "<number>\t<source>\t<description>".
-[[noreturn]] void raiseReplyError(const QDBusMessage& reply, long otherwise) {
+[[noreturn]] void raiseReplyError(const QDBusMessage& reply, long otherwise, const QString& source = {}) {
   const QString name = reply.errorName();
   long number = 0;
   const bool named = numberOfName(name, number);
@@ -551,7 +563,9 @@ bool numberOfName(const QString& name, long& number) {
     if (ok && fields.size() == 3) throw vb::VbError(inText, fields[2], fields[1]);
     if (named) throw vb::VbError(number, reply.errorMessage());
   }
-  vb::raise(otherwise, reply.errorMessage().isEmpty() ? name : reply.errorMessage());
+  const QString why = reply.errorMessage().isEmpty() ? name : reply.errorMessage();
+  if (source.isEmpty()) vb::raise(otherwise, why);
+  throw vb::VbError(otherwise, vb::standardErrorText(otherwise) + QStringLiteral(" Grund: ") + why, source);
 }
 
 }  // namespace
@@ -562,6 +576,11 @@ std::shared_ptr<QObject> Bridge::createRemote(const QString& busName, const QStr
                                                      QStringLiteral("CreateObject"));
   call << progId;
   QDBusMessage reply = waitForReply(call);
+  // The name's owner ended (or was killed) with the call in its queue: the name's next owner,
+  // started by activation, takes it.
+  if (!d->isPeer && (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
+                     reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownObject")))
+    reply = waitForReply(call);
   // QtDBus may hand a server a new peer connection's first call before the server has put its
   // objects on the connection; the factory is there a moment later.
   for (QDeadlineTimer deadline(2000); d->isPeer && reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownObject") &&
@@ -571,7 +590,7 @@ std::shared_ptr<QObject> Bridge::createRemote(const QString& busName, const QStr
     pause.exec(QEventLoop::ExcludeUserInputEvents);
     reply = waitForReply(call);
   }
-  if (reply.type() != QDBusMessage::ReplyMessage) raiseReplyError(reply, vb::ErrCannotCreateObject);
+  if (reply.type() != QDBusMessage::ReplyMessage) raiseReplyError(reply, vb::ErrCannotCreateObject, progId);
   if (reply.signature() != QLatin1String("(so)")) vb::raise(vb::ErrCannotCreateObject, busName);
   const ObjectRef ref = qdbus_cast<ObjectRef>(reply.arguments().value(0));
   if (ref.path.path() == QLatin1String("/")) vb::raise(vb::ErrCannotCreateObject, progId);

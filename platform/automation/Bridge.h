@@ -73,6 +73,8 @@ class Bridge : public QObject {
   static constexpr const char* FactoryInterface = "de.automation.Factory";
   static constexpr const char* FactoryPath = "/factory";
   static constexpr const char* ErrorName = "de.automation.Error";
+  // The answer of a factory that has stopped creating (closeFactory): its process is ending.
+  static constexpr const char* FactoryClosedError = "de.automation.Factory.Closed";
 
   explicit Bridge(const QDBusConnection& connection, QObject* parent = nullptr);
   ~Bridge() override;
@@ -89,12 +91,20 @@ class Bridge : public QObject {
   // empty name from `holder` refuses the caller with error 70.
   void serveFactory(std::function<std::shared_ptr<QObject>(const QString&)> factory,
                     std::function<QString(const QString& caller)> holder = {});
+  // From now on CreateObject at FactoryPath is answered with the error FactoryClosedError.
+  void closeFactory();
   // A well-known name this side owns: references under it come home as local objects.
   void addOwnName(const QString& busName);
+  // Processes whose objects belong to other clients (the other processes of a program that
+  // serves each client from a process of its own): a peer's argument naming an object of one of
+  // them, whose bus name `isForeign` answers true for, is refused with error 70.
+  void setForeignProcesses(std::function<bool(const QString& busName)> isForeign);
 
   // Creates an object at the peer `busName` through its factory (D-Bus activation starts the
   // program when it is not running; on a peer connection `busName` is not used). Raises what the peer raised (429 for an unknown
-  // identifier), 429 when the peer cannot be reached or started.
+  // identifier), 429 with the reason when the peer cannot be reached or started. A creation that
+  // met the end of the name's owner (it went without answering) is sent once more, to whoever
+  // owns the name then.
   std::shared_ptr<QObject> createRemote(const QString& busName, const QString& progId);
 
   // Number of local objects peers hold references to.

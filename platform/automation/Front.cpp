@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPointer>
 #include <QProcess>
+#include <algorithm>
 #include <limits>
 
 #include "platform/automation/Bridge.h"
@@ -21,23 +22,30 @@ namespace automation {
 namespace {
 
 const QString IntrospectableInterface = QStringLiteral("org.freedesktop.DBus.Introspectable");
+// Sent to whoever serves the client; given up after this many answers of processes that did not
+// (a worker that ended meanwhile, none yet).
+constexpr int MaxFailures = 4;
 
-// A creation a client asked for; a worker that ended before it answered gets it once more.
+// A creation a client asked for, and how often it has not been served.
 struct Creation {
   QDBusMessage call;
-  int attempts = 0;
+  int failures = 0;
 };
+
+bool nobodyServes(const QDBusMessage& reply) {
+  return reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner") ||
+         reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown");
+}
 
 }  // namespace
 
 struct WorkerProcess {
-  quint64 id = 0;
   QString client;
-  QString busName;  // once the worker said it serves
   QProcess process;
   QTimer startTimer;
   QList<Creation> waiting;  // asked for before the worker served
   QByteArray output;
+  bool ready = false;   // it said that it serves
   bool ending = false;  // takes no further creations
 };
 
@@ -46,21 +54,18 @@ struct Front::Private : public QDBusVirtualObject {
 
   Front& q;
   QDBusConnection connection{QString()};
+  QString project;
   QString program;
   QTimer grace;
   QTimer busCheck;
+  QTimer linger;
   const std::chrono::milliseconds workerStartTimeout{std::chrono::seconds(30)};
   QList<WorkerProcess*> workers;
-  QHash<QString, WorkerProcess*> current;  // the worker taking each client's creations
-  int answersDue = 0;                      // creations handed to a worker, not yet answered
-  bool created = false;
-  quint64 nextId = 1;
-
-  WorkerProcess* byId(quint64 id) const {
-    for (WorkerProcess* w : workers)
-      if (w->id == id) return w;
-    return nullptr;
-  }
+  QHash<QString, WorkerProcess*> current;  // the worker this front started for a client, while it serves
+  int answersDue = 0;                      // creations sent to a worker, not yet answered
+  bool done = false;                       // a creation was asked for, or the start grace passed
+  bool nameReleased = false;
+  bool lingered = false;  // nothing to do for the linger time: the name is given up, or the front ends
 
   QString introspect(const QString&) const override { return {}; }
   bool handleMessage(const QDBusMessage& message, const QDBusConnection&) override;
@@ -68,7 +73,8 @@ struct Front::Private : public QDBusVirtualObject {
   void create(Creation creation);
   WorkerProcess* startWorker(const QString& client);
   void onWorkerOutput(WorkerProcess* w);
-  void forward(WorkerProcess* w, Creation creation);
+  void forward(Creation creation);
+  void notServed(Creation creation, const QDBusMessage& reply);
   void workerFailed(WorkerProcess* w, const QString& reason);
   void workerGone(WorkerProcess* w);
   void retire(WorkerProcess* w);
@@ -88,25 +94,22 @@ bool Front::Private::handleMessage(const QDBusMessage& message, const QDBusConne
                                                                                  message.signature())));
     return true;
   }
-  created = true;
+  done = true;
   message.setDelayedReply(true);
   create(Creation{message, 0});
   return true;
 }
 
 void Front::Private::create(Creation creation) {
-  const QString client = creation.call.service();
-  WorkerProcess* w = current.value(client);
-  if (!w) w = startWorker(client);
-  if (w->busName.isEmpty())
+  WorkerProcess* w = current.value(creation.call.service());
+  if (w && !w->ready)
     w->waiting << creation;
   else
-    forward(w, std::move(creation));
+    forward(std::move(creation));
 }
 
 WorkerProcess* Front::Private::startWorker(const QString& client) {
   auto* w = new WorkerProcess;
-  w->id = nextId++;
   w->client = client;
   workers << w;
   current.insert(client, w);
@@ -122,7 +125,7 @@ WorkerProcess* Front::Private::startWorker(const QString& client) {
     workerGone(w);
   });
   QObject::connect(&w->process, &QProcess::finished, &q, [this, w] {
-    if (w->busName.isEmpty())
+    if (!w->ready)
       workerFailed(w, QStringLiteral("der Arbeitsprozess endete mit Status %1, bevor er bereit war").arg(w->process.exitCode()));
     workerGone(w);
   });
@@ -144,41 +147,56 @@ void Front::Private::onWorkerOutput(WorkerProcess* w) {
     w->output.remove(0, end + 1);
     if (line == QLatin1String("ende")) {
       retire(w);
-    } else if (w->busName.isEmpty() && line.startsWith(QLatin1Char(':'))) {
-      w->busName = line;
+      checkIdle();
+    } else if (!w->ready && (line.startsWith(QLatin1Char(':')) || line == QLatin1String("vergeben"))) {
+      // "vergeben": another process serves the client already; it takes the creations.
+      w->ready = true;
       w->startTimer.stop();
-      for (Creation& c : std::exchange(w->waiting, {})) forward(w, std::move(c));
+      if (line == QLatin1String("vergeben")) retire(w);
+      for (Creation& c : std::exchange(w->waiting, {})) forward(std::move(c));
+      checkIdle();
     }
   }
 }
 
-void Front::Private::forward(WorkerProcess* w, Creation creation) {
-  QDBusMessage call = QDBusMessage::createMethodCall(w->busName, QLatin1String(Bridge::FactoryPath),
-                                                     QLatin1String(Bridge::FactoryInterface), QStringLiteral("CreateObject"));
+void Front::Private::forward(Creation creation) {
+  QDBusMessage call = QDBusMessage::createMethodCall(Worker::clientName(project, creation.call.service()),
+                                                     QLatin1String(Bridge::FactoryPath), QLatin1String(Bridge::FactoryInterface),
+                                                     QStringLiteral("CreateObject"));
   call << creation.call.arguments().value(0);
   call.setAutoStartService(false);
   ++answersDue;
   // No bound: the worker may be in a window the user works in; it serves creations meanwhile.
   auto* pending = new QDBusPendingCallWatcher(connection.asyncCall(call, std::numeric_limits<int>::max()), &q);
   QObject::connect(pending, &QDBusPendingCallWatcher::finished, &q,
-                   [this, id = w->id, creation = std::move(creation)](QDBusPendingCallWatcher* watcher) mutable {
+                   [this, creation = std::move(creation)](QDBusPendingCallWatcher* watcher) mutable {
                      watcher->deleteLater();
                      --answersDue;
                      const QDBusMessage reply = watcher->reply();
-                     if (reply.type() == QDBusMessage::ReplyMessage) {
+                     if (reply.type() == QDBusMessage::ReplyMessage)
                        connection.send(creation.call.createReply(reply.arguments()));
-                     } else if (reply.errorName().startsWith(QLatin1String(Bridge::ErrorName))) {
+                     else if (reply.errorName().startsWith(QLatin1String(Bridge::ErrorName)))
                        connection.send(creation.call.createErrorReply(reply.errorName(), reply.errorMessage()));
-                     } else if (++creation.attempts < 2) {
-                       // The worker went (its client let go of everything meanwhile) before it
-                       // served the creation: a new one serves it.
-                       if (WorkerProcess* gone = byId(id)) retire(gone);
-                       create(std::move(creation));
-                     } else {
-                       refuse(creation.call, reply.errorMessage());
-                     }
+                     else
+                       notServed(std::move(creation), reply);
                      checkIdle();
                    });
+}
+
+// Nobody served the creation: no worker of the client runs, or the one that had its name ended
+// (let go of the name, went before it answered) meanwhile.
+void Front::Private::notServed(Creation creation, const QDBusMessage& reply) {
+  if (++creation.failures > MaxFailures) {
+    refuse(creation.call, reply.errorMessage());
+    return;
+  }
+  const QString client = creation.call.service();
+  if (nobodyServes(reply)) {
+    // Ours gave up its name before it said so.
+    if (WorkerProcess* w = current.value(client); w && w->ready) retire(w);
+    if (!current.contains(client)) startWorker(client);
+  }
+  create(std::move(creation));
 }
 
 void Front::Private::workerFailed(WorkerProcess* w, const QString& reason) {
@@ -211,16 +229,44 @@ void Front::Private::refuse(const QDBusMessage& call, const QString& reason) {
 }
 
 void Front::Private::checkIdle() {
-  if (workers.isEmpty() && answersDue == 0 && created) emit q.idle();
+  if (!done) return;
+  const bool serving = answersDue > 0 || std::any_of(workers.cbegin(), workers.cend(), [](const WorkerProcess* w) { return !w->ending; });
+  if (serving) {
+    linger.stop();
+    lingered = false;
+    return;
+  }
+  if (!lingered) {
+    if (!linger.isActive()) linger.start();
+    return;
+  }
+  if (!nameReleased && connection.isConnected()) {
+    // Given up before this front stops answering: a creation sent to the name from now on starts
+    // a new front, none waits for this one to end; what was sent before is still answered.
+    nameReleased = true;
+    lingered = false;
+    connection.interface()->unregisterService(q.m_busName);
+    linger.start();
+  } else if (workers.isEmpty()) {
+    emit q.idle();
+  }
 }
 
 Front::Front(const QString& project, QObject* parent)
     : QObject(parent), d(std::make_unique<Private>(*this)), m_busName(busNameFor(project)) {
+  d->project = project;
   d->program = QCoreApplication::applicationFilePath();
   d->grace.setSingleShot(true);
   d->grace.setInterval(std::chrono::seconds(30));
   connect(&d->grace, &QTimer::timeout, this, [this] {
-    if (!d->created) emit idle();
+    d->done = true;
+    d->checkIdle();
+  });
+  d->linger.setSingleShot(true);
+  d->linger.setInterval(std::chrono::milliseconds(500));
+  connect(&d->linger, &QTimer::timeout, this, [this] {
+    d->lingered = true;
+    d->checkIdle();
   });
   d->busCheck.setInterval(std::chrono::seconds(1));
   connect(&d->busCheck, &QTimer::timeout, this, [this] {
@@ -243,7 +289,10 @@ bool Front::start() {
   }
   // The factory answers before the name is claimed: activation hands waiting calls over at once.
   d->connection.registerVirtualObject(QLatin1String(Bridge::FactoryPath), d.get());
-  if (!claimBusName(d->connection, m_busName, &m_error)) return false;
+  // The workers take creations from any front of the program, this one too after it gave up the name.
+  if (!claimBusName(d->connection, Worker::processName(d->project, d->connection.baseService()), &m_error) ||
+      !claimBusName(d->connection, m_busName, &m_error))
+    return false;
   d->grace.start();
   d->busCheck.start();
   return true;

@@ -4,13 +4,19 @@
 // document never carries what another host set).
 //
 // The front owns the program's bus name and answers de.automation.Factory.CreateObject at
-// "/factory". For a client's first creation it starts a worker, the same program with the
-// arguments Worker::arguments() gives, and has the worker create the object: the answer is the
-// worker's reference (its unique name and the object path), so the client talks to its worker
-// from then on. Every creation of the client goes to the same worker while that runs. The front
-// never waits: it answers a creation when the worker has, and with error 429 and the reason when
-// the worker did not start. It is idle when no worker runs and no creation waits, or when nothing
-// was asked for within the start grace, or when the bus went away.
+// "/factory". It sends each creation to the worker serving the client, found by its bus name
+// (Worker::clientName), so a client's worker started by an earlier front (one that was killed)
+// goes on taking its creations. For a client that has none it starts a worker, the same program
+// with the arguments Worker::arguments() gives, and has the worker create the object: the answer
+// is the worker's reference (its unique name and the object path), so the client talks to its
+// worker from then on. The front never waits: it answers a creation when the worker has, and
+// with error 429 and the reason when no worker could serve it.
+//
+// When none of its workers serves any more and no creation waits (or nothing was asked for within
+// the start grace), it keeps the bus name for half a second for the next host. Then it gives up
+// the name, so the next creation starts a new front by activation, but it still answers what was
+// sent to it (a binding may have looked up its unique name just before) for as long again
+// and until its workers have ended; then it is idle. It is idle at once when the bus went away.
 //
 //   automation::Front front(QStringLiteral("Skrivant"));
 //   if (!front.start()) return 1;

@@ -2,6 +2,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusServiceWatcher>
+#include <csignal>
 #include <cstdio>
 
 #include "platform/automation/Bridge.h"
@@ -20,6 +21,16 @@ void say(const QString& line) {
   std::fflush(stdout);
 }
 
+// A unique name as an element of a well-known name: ":1.57" gives "1_57".
+QString nameElement(const QString& unique) {
+  QString element;
+  for (const QChar c : unique) {
+    if (c == QLatin1Char(':')) continue;
+    element += (c.isLetterOrNumber() && c.unicode() < 128) || c == QLatin1Char('-') ? c : QLatin1Char('_');
+  }
+  return element;
+}
+
 }  // namespace
 
 QStringList Worker::arguments(const QString& client, const QString& front) { return {ClientOption, client, FrontOption, front}; }
@@ -33,6 +44,20 @@ bool Worker::fromArguments(const QStringList& args, QString* client, QString* fr
   return client->startsWith(QLatin1Char(':')) && front->startsWith(QLatin1Char(':'));
 }
 
+QString Worker::clientName(const QString& project, const QString& client) {
+  return busNameFor(project) + QStringLiteral(".k") + nameElement(client);
+}
+
+QString Worker::processName(const QString& project, const QString& unique) {
+  return busNameFor(project) + QStringLiteral(".p") + nameElement(unique);
+}
+
+bool Worker::isProcessOf(const QString& project, const QString& unique) {
+  if (!unique.startsWith(QLatin1Char(':'))) return false;
+  const QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+  return bus && bus->serviceOwner(processName(project, unique)).value() == unique;
+}
+
 Worker::Worker(const QString& project, const QString& client, const QString& front, QObject* parent)
     : QObject(parent), m_project(project), m_client(client), m_front(front) {
   m_grace.setSingleShot(true);
@@ -44,30 +69,57 @@ Worker::Worker(const QString& project, const QString& client, const QString& fro
   connect(&m_busCheck, &QTimer::timeout, this, [this] {
     if (!Bridge::session().connection().isConnected()) end();
   });
+  m_linger.setSingleShot(true);
+  connect(&m_linger, &QTimer::timeout, this, &Worker::idle);
 }
 
-Worker::~Worker() = default;
+Worker::~Worker() {
+  m_watchThread.quit();
+  m_watchThread.wait();
+}
+
+void Worker::onClientLost(std::function<void()> lost) { m_clientLost = std::move(lost); }
 
 bool Worker::start() {
   Bridge* bridge = sessionBridge(&m_error);
   if (!bridge) return false;
+  // A killed front leaves its workers serving: what they say then goes nowhere, and must not end them.
+  std::signal(SIGPIPE, SIG_IGN);
+  QDBusConnection bus = bridge->connection();
   bridge->serveFactory([](const QString& progId) { return createObject(progId); },
-                       [client = m_client, front = m_front](const QString& caller) {
-                         return caller == front || caller == client ? client : QString();
+                       [client = m_client, front = m_front, project = m_project](const QString& caller) {
+                         return caller == client || caller == front || isProcessOf(project, caller) ? client : QString();
                        });
   // References a host builds from the program's well-known name are ours too.
   bridge->addOwnName(busNameFor(m_project));
+  bridge->setForeignProcesses([project = m_project](const QString& busName) { return isProcessOf(project, busName); });
   bridge->setCallTimeout(callbackTimeout());
   connect(bridge, &Bridge::exportedCountChanged, this, &Worker::onExportedCountChanged);
 
   // A client gone before its first object arrived is watched here; afterwards the bridge
   // releases what it held, which ends the worker as well.
-  QDBusConnection bus = bridge->connection();
   m_clientWatch = new QDBusServiceWatcher(m_client, bus, QDBusServiceWatcher::WatchForUnregistration, this);
   connect(m_clientWatch, &QDBusServiceWatcher::serviceUnregistered, this, [this] { end(); });
   if (!bus.interface()->isServiceRegistered(m_client).value()) {
     end();
     return true;
+  }
+  if (!claimBusName(bus, processName(m_project, bus.baseService()), &m_error)) return false;
+  if (!claimBusName(bus, clientName(m_project, m_client), &m_error)) {
+    // Another process serves the client: a front started it that did not know of this one.
+    say(QStringLiteral("vergeben"));
+    m_ended = true;
+    QMetaObject::invokeMethod(this, &Worker::idle, Qt::QueuedConnection);
+    return true;
+  }
+  if (m_clientLost) {
+    // The main thread may be inside a call of the client for a long while; QtDBus delivers the
+    // bus's news to a thread of our own meanwhile.
+    auto* watch = new QDBusServiceWatcher(m_client, bus, QDBusServiceWatcher::WatchForUnregistration);
+    connect(watch, &QDBusServiceWatcher::serviceUnregistered, watch, m_clientLost, Qt::DirectConnection);
+    connect(&m_watchThread, &QThread::finished, watch, &QObject::deleteLater);
+    watch->moveToThread(&m_watchThread);
+    m_watchThread.start();
   }
   m_grace.start();
   m_busCheck.start();
@@ -85,8 +137,17 @@ void Worker::onExportedCountChanged(int count) {
 void Worker::end() {
   if (m_ended) return;
   m_ended = true;
+  Bridge& bridge = Bridge::session();
+  bridge.closeFactory();
+  QDBusConnection bus = bridge.connection();
+  const bool connected = bus.isConnected();
+  // From here on every front starts a new worker for the client.
+  if (connected) bus.interface()->unregisterService(clientName(m_project, m_client));
   say(QStringLiteral("ende"));
-  emit idle();
+  if (connected && bus.interface()->isServiceRegistered(m_client).value())
+    m_linger.start(lingerTime());
+  else  // queued: a caller of start() connects to idle after it
+    QMetaObject::invokeMethod(this, &Worker::idle, Qt::QueuedConnection);
 }
 
 }  // namespace automation

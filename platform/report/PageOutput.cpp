@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <atomic>
 
 #include <cerrno>
 
@@ -24,7 +25,13 @@ QPageLayout layoutFor(const QSizeF& sizeMM) {
                      QMarginsF(0, 0, 0, 0));
 }
 
+std::atomic<bool> abandoned{false};
+
 }  // namespace
+
+void abandonJobs() { abandoned = true; }
+
+bool jobsAbandoned() { return abandoned; }
 
 bool paintPages(const PageSource& pages, QPagedPaintDevice& device, QString* error) {
   if (pages.pageCount() == 0) {
@@ -38,6 +45,10 @@ bool paintPages(const PageSource& pages, QPagedPaintDevice& device, QString* err
     return false;
   }
   for (int p = 1; p <= pages.pageCount(); ++p) {
+    if (jobsAbandoned()) {
+      if (error) *error = QStringLiteral("the job was abandoned");
+      return false;
+    }
     if (p > 1) {
       device.setPageLayout(layoutFor(pages.pageSizeMM(p)));
       device.newPage();

@@ -8,7 +8,14 @@ class QPagedPaintDevice;
 
 namespace report {
 
-// Draws every page on `device`, each page on a sheet of its own size and orientation.
+// Ends the output of every job of this process from now on, as if its user had cancelled it:
+// the print calls of a running job answer kUserAbort, and pages being written to a PDF or a
+// printer stop there, so no file is left. For a process whose host has gone; safe from any thread.
+void abandonJobs();
+bool jobsAbandoned();
+
+// Draws every page on `device`, each page on a sheet of its own size and orientation; false when
+// the jobs were abandoned meanwhile.
 bool paintPages(const PageSource& pages, QPagedPaintDevice& device, QString* error);
 
 // Writes the pages as a PDF file at `path` (a real path) with `title` as its document title.

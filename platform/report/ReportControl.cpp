@@ -123,7 +123,7 @@ struct ReportControl::Impl {
   // The status of a print call: the job may have been cancelled in the print box meanwhile.
   int printStatus() {
     if (!job) return fail(kNoJob, QStringLiteral("Es läuft kein Druckauftrag"));
-    if (!job->aborted && job->box && windows->printBoxCancelled()) job->aborted = true;
+    if (!job->aborted && ((job->box && windows->printBoxCancelled()) || jobsAbandoned())) job->aborted = true;
     if (job->aborted) return fail(kUserAbort, QStringLiteral("Der Druckauftrag wurde abgebrochen"));
     return kOk;
   }
@@ -300,6 +300,7 @@ int ReportControl::SetBoxText(const QString& text, int percent) {
 int ReportControl::StartPrintJob(int projectType, QString& file, int flags) {
   // A job that was never ended is given up; its pages are not written.
   d->dropJob();
+  if (jobsAbandoned()) return d->fail(kUserAbort, QStringLiteral("Der Druckauftrag wurde abgebrochen: sein Auftraggeber ist beendet"));
   if (projectType != kProjectLabel && projectType != kProjectList)
     return d->fail(kBadArgument, QStringLiteral("Unbekannte Projektart %1 (1 Etikett, 2 Liste)").arg(projectType));
   if (!(flags & (kToPrinter | kToStorage | kToExport)))

@@ -1,13 +1,13 @@
 // The engine's server program. Started by D-Bus activation on a host's first creation, it is the
 // front: it owns the program's bus name and serves every host (every client connection) from a
 // worker process of its own, the same program started for that client, so no host's print window,
-// hand-over database or document values are another's. The front ends when no worker runs (or
-// nothing was asked for within its start grace).
+// hand-over database or document values are another's. The front ends shortly after no worker
+// runs any more (or nothing was asked for within its start grace).
 //
 // A worker makes the public classes for its client and ends when the client holds none of them
-// any more or left the bus. A template manager the client opened keeps it running until the user
-// closes it (closing ends the worker); where no user sees the display it does not: it closes as
-// on the user's close when its host goes.
+// any more or left the bus; a job of a client that left stops at once. A template manager the
+// client opened keeps it running until the user closes it (closing ends the worker); where no
+// user sees the display it does not: it closes as on the user's close when its host goes.
 #include <QApplication>
 #include <QDBusConnectionInterface>
 #include <cstdio>
@@ -21,6 +21,7 @@
 #include "platform/automation/Bridge.h"
 #include "platform/automation/Front.h"
 #include "platform/automation/Worker.h"
+#include "platform/report/PageOutput.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/GermanQt.h"
 
@@ -57,6 +58,8 @@ int worker(int argc, char** argv) {
     QCoreApplication::quit();
   });
   automation::Worker worker(kProjekt, client, frontName);
+  // A job of a host that went is for nobody: it stops where it is and puts nothing out.
+  worker.onClientLost([] { report::abandonJobs(); });
   if (!worker.start()) {
     std::fprintf(stderr, "skrivant: %s\n", qPrintable(worker.errorString()));
     return 1;

@@ -215,7 +215,8 @@ TEST_F(BusHost, PythonHostFromTheGuide) {
            {"Beschaedigt.Log", "True"}, {"Formular", "0|False|0"}, {"Mahnung", "0|False|0"},
            {"Vorher.PrintDokument", "0|False|1"}, {"Vorher.LLPrintDokument", "0|False|1"},
            {"Vorher.AddToDruckstapel", "0|False|1"}, {"Falsch.CreateFormularTyp", "13"}, {"Falsch.Data", "13"},
-           {"OhneGruppe.SetDruckerOptionen", "5"}, {"Nothing.SetDruckerOptionen", "5"}, {"Freigegeben", "-2147417848"}})
+           {"OhneGruppe.SetDruckerOptionen", "5"}, {"Nothing.SetDruckerOptionen", "5"}, {"Freigegeben", "-2147417848"},
+           {"FremderHandler", "70"}, {"FreigegebenLetztes", "-2147417848"}})
     EXPECT_EQ(a.value(QLatin1String(name)), QLatin1String(antwort)) << name << "\n" << ausgabe.toStdString();
   const auto pdfZeile = [&](const char* pdf, const char* teil) {  // the one line with `teil`
     const QStringList z = zeilenMit(pdfSeiten(arbeit + QLatin1Char('/') + QLatin1String(pdf)).join(u'\f'), QLatin1String(teil));

@@ -129,6 +129,12 @@ steps(app, (SET, "ConnectList", handler), (LET, "LokalerPfad", lokal), (LET, "Da
       (METHOD, "AddAbschluss", "MWST", "zzgl. [MWSTSatz] USt."), (METHOD, "AddAbschluss", "Brutto", "Rechnungsbetrag", True))
 job(app, "Rechnung", work + "Rechnung.pdf")
 print(f"Rechnung.GetGesamtBetrag={invoke(app, 'GetGesamtBetrag')}")
+# Another host's object is no argument of ours; its only object, once released, answers as released.
+other = dbus.SessionBus(private=True)
+theirs = tuple(call(other.get_object("de.automation.skrivant", "/factory"), "de.automation.Factory", "CreateObject", "Skrivant.clsPrintPos"))
+print(f"FremderHandler={failure(app, 'ConnectList', SET, theirs)}")
+call(other.get_object(*theirs, introspect=False), OBJECT, "Release", dbus.UInt32(1))
+print(f"FreigegebenLetztes={failure(theirs, 'EP')}")
 
 # Failed jobs and refused hand-over databases; a failed job must keep the invoice's PDF.
 for name, pdf in (("FehlenderOrdner", work + "fehlt/R.pdf"), ("Ordner", work), ("OhneName", "")):
