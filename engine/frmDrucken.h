@@ -16,7 +16,12 @@
 #include "platform/vb/Variant.h"
 
 namespace report { class IReportControl; }
-namespace data { class Recordset; }
+namespace data {
+class Connection;
+class DatabaseLock;
+class Recordset;
+}  // namespace data
+class clsConnectionHandler;
 class clsDruckerSchacht;
 class clsProgVorgaben;
 
@@ -242,6 +247,16 @@ class frmDrucken : public QObject {
   // then failed with the database's message (its steps, trapped one by one, would print a
   // document of defaults or fail at a half-built state).
   bool DatenbankVerloren();
+  // The hand-over database `datei` as group 99 of `verbindungen`, its SYSTEM.MDW beside it.
+  static void UebergabeOeffnen(clsConnectionHandler& verbindungen, const QString& datei);
+  // One job at a time on the hand-over database, across engine processes: while the answer lives,
+  // no other engine's job reads PrintInputTabelle, nor does its batch run empty and refill it.
+  // `con` is open on it. Another engine's job is waited for as long as a locked database is;
+  // past that the job fails with why, and the answer is null. A window that holds the file
+  // already (its batch run) shares its hold.
+  std::shared_ptr<data::DatabaseLock> UebergabeBelegen(const std::shared_ptr<data::Connection>& con);
+  // Whether another engine process's job holds the hand-over database now.
+  bool UebergabeBelegt() const;
   // False, after failing the job with its message, for a preview (mode 1) where no user sees
   // the display: it would wait on a window nobody can close. The print batch stays as it was.
   bool VorschauSichtbar(short AusgabeModus);
@@ -291,6 +306,8 @@ class frmDrucken : public QObject {
   bool m_JobFehler = false;    // the current or last job failed
   long m_VerlusteBeiBeginn = 0;  // data::connectionLosses() when the job started
   QString m_FormFehler;          // why the last SetDruckerOptionen loaded no form, else empty
+  std::weak_ptr<data::DatabaseLock> m_Uebergabesperre;  // this window's hold, and of which file
+  QString m_UebergabesperreDatei;
   bool m_Steuerbefreit = false;
   double m_GesamtRabatt = 0;
   bool m_DruckOhneEPGP = false;

@@ -13,6 +13,7 @@
 #include "foundation/modUtils.h"
 #include "foundation/modWaehrungen.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DatabaseLock.h"
 #include "platform/data/Field.h"
 #include "platform/data/Recordset.h"
 #include "platform/report/IReportControl.h"
@@ -50,14 +51,6 @@ std::shared_ptr<data::Recordset> druckdatenOeffnen(const std::shared_ptr<data::C
   return rs;
 }
 
-// The hand-over database `datei` as group 99 of `verbindungen`, its SYSTEM.MDW beside it.
-void uebergabeOeffnen(clsConnectionHandler& verbindungen, const QString& datei) {
-  verbindungen.let_SQLGruppe_DB_Provider(kUebergabeGruppe, QStringLiteral("Microsoft.Jet.OLEDB.4.0;"));
-  verbindungen.let_SQLGruppe_DB_Properties(kUebergabeGruppe, QStringLiteral("Jet OLEDB:System database"),
-                                           vb::folderPart(datei) + QStringLiteral("SYSTEM.MDW"));
-  verbindungen.let_SQLGruppe_DB_OpenConnection(kUebergabeGruppe, QStringLiteral("Data Source=") + data::connectionValue(datei));
-}
-
 QString nichtLesbar(const QString& datei, const QString& grund) {
   return QStringLiteral("Die Druckdaten aus '%1' können nicht gelesen werden: %2").arg(datei, grund);
 }
@@ -82,15 +75,18 @@ void frmDrucken::StartPrint(short AusgabeModus) {
 
   // The hand-over database is reached first: one held locked by another program fails the job
   // after its one wait, before the settings (often the same file) are waited for again. A file
-  // or workgroup file that is missing is told by the pass below, with its own message.
-  if (!objRsPrintInput && DateiExistiert(Uebergabedatei()) &&
-      DateiExistiert(vb::folderPart(Uebergabedatei()) + QStringLiteral("system.mdw"))) {
+  // or workgroup file that is missing is told by the pass below, with its own message. Then it
+  // serves this job alone until the job ends.
+  std::shared_ptr<data::DatabaseLock> belegung;
+  if (DateiExistiert(Uebergabedatei()) && DateiExistiert(vb::folderPart(Uebergabedatei()) + QStringLiteral("system.mdw"))) {
     clsConnectionHandler probe;
-    if (const auto e = vb::ignoreErrors([&] { uebergabeOeffnen(probe, Uebergabedatei()); })) {
+    if (const auto e = vb::ignoreErrors([&] { UebergabeOeffnen(probe, Uebergabedatei()); })) {
       vb::logTrappedLine(e->description());
       JobFehler(nichtLesbar(Uebergabedatei(), e->description()));
       return;
     }
+    belegung = UebergabeBelegen(probe.SQLGruppe_Connection(kUebergabeGruppe));
+    if (!belegung) return;
   }
 
   schritt([&] { let_UebertraegeDrucken(true); });
@@ -198,7 +194,7 @@ void frmDrucken::StartPrint(short AusgabeModus) {
     // The hand-over database gets a connection of its own, opened afresh for every pass; a
     // caller's own record set does not read through it.
     const auto verbindungen = std::make_shared<clsConnectionHandler>();
-    const auto oeffnen = [&] { uebergabeOeffnen(*verbindungen, Uebergabedatei()); };
+    const auto oeffnen = [&] { UebergabeOeffnen(*verbindungen, Uebergabedatei()); };
     if (objRsPrintInput)
       schritt(oeffnen);
     else if (!lesen(oeffnen))

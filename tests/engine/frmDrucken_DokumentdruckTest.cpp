@@ -543,6 +543,24 @@ TEST_F(frmDruckenDokumentdruck, AHandOverFileInAFolderWithASemicolonIsPrinted) {
   EXPECT_EQ(verschiedene(positionen()), QStringList({QStringLiteral("01")}));
 }
 
+// Another engine's job holds the hand-over file past the wait for a locked database: this job
+// puts nothing out and says why; the file counts as busy while the other holds it.
+TEST_F(frmDruckenDokumentdruck, AHandOverFileAnotherEngineHoldsFailsTheJobAsBusy) {
+  position(QStringLiteral("01"), 1, 1);
+  frmDrucken andere(std::make_shared<PruefSteuerung>());
+  vorbereiten(andere);
+  auto belegt = andere.UebergabeBelegen(oeffnen(uebergabe));
+  ASSERT_TRUE(belegt && fenster->UebergabeBelegt() && !andere.UebergabeBelegt());
+  fenster->StartPrint(4);
+  EXPECT_EQ(fenster->ExitCode(), 1);
+  EXPECT_EQ(meldungen(), QStringList(QStringLiteral("Die Übergabedatei '%1' wird von einem anderen Druckauftrag benutzt und "
+                                                    "war nach 10 Sekunden noch nicht frei; gedruckt wurde nichts.")
+                                         .arg(uebergabe)));
+  EXPECT_TRUE(ll->callsOf(QStringLiteral("StartPrintJob")).isEmpty());
+  belegt.reset();
+  EXPECT_FALSE(fenster->UebergabeBelegt());
+}
+
 TEST_F(frmDruckenDokumentdruck, AHandOverFileThatIsNoDatabaseFailsTheJobWithTheDatabasesReason) {
   const QString kaputt = temp.write(QStringLiteral("Kaputt.mdb"), "Dies ist keine Datenbank, nur Text.");
   fenster->let_Uebergabedatei(kaputt);
