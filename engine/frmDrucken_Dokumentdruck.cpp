@@ -151,6 +151,10 @@ void frmDrucken::StartPrint(short AusgabeModus) {
     GesamtrabattAbgezogen = s.rabattAbgezogen;
   };
 
+  // Every pass prints the rows the job read first: a file changed or replaced in between must
+  // not print other rows than those the counting pass paged.
+  std::shared_ptr<data::Recordset> gelesen;
+
   // One pass; false when the user cancelled its start.
   const auto durchgang = [&]() -> bool {
     schritt([&] { let_UebertraegeDrucken(true); });
@@ -191,21 +195,17 @@ void frmDrucken::StartPrint(short AusgabeModus) {
       return false;
     };
 
-    // The hand-over database gets a connection of its own, opened afresh for every pass; a
-    // caller's own record set does not read through it.
-    const auto verbindungen = std::make_shared<clsConnectionHandler>();
-    const auto oeffnen = [&] { UebergabeOeffnen(*verbindungen, Uebergabedatei()); };
-    if (objRsPrintInput)
-      schritt(oeffnen);
-    else if (!lesen(oeffnen))
-      return false;
-
-    // A caller's own record set is printed in its own order; ours in LongKey order, asked twice
-    // when the first answer is empty (rows the host wrote just before).
-    std::shared_ptr<data::Recordset> rs;
-    if (!objRsPrintInput) {
+    // The hand-over database gets a connection of its own; a caller's own record set does not
+    // read through it. Ours is read in LongKey order, asked twice when the first answer is empty
+    // (rows the host wrote just before); a caller's is printed in its own order.
+    std::shared_ptr<data::Recordset> rs = gelesen;
+    if (rs) {
+      schritt([&] { rs->MoveFirst(); });
+    } else if (!objRsPrintInput) {
+      clsConnectionHandler verbindungen;
       if (!lesen([&] {
-            const auto con = verbindungen->SQLGruppe_Connection(kUebergabeGruppe);
+            UebergabeOeffnen(verbindungen, Uebergabedatei());
+            const auto con = verbindungen.SQLGruppe_Connection(kUebergabeGruppe);
             rs = druckdatenOeffnen(con);
             if (rs->Eof()) {
               rs->Close();
@@ -218,6 +218,7 @@ void frmDrucken::StartPrint(short AusgabeModus) {
       rs = objRsPrintInput;
       if (!lesen([&] { rs->Requery(); })) return false;
     }
+    gelesen = rs;
 
     bool leer = true;
     schritt([&] { leer = !rs || rs->Eof(); });

@@ -543,6 +543,24 @@ TEST_F(frmDruckenDokumentdruck, AHandOverFileInAFolderWithASemicolonIsPrinted) {
   EXPECT_EQ(verschiedene(positionen()), QStringList({QStringLiteral("01")}));
 }
 
+// The hand-over file replaced between the passes, as another workstation writing a shared file
+// does: the real pass prints the rows the counting pass paged.
+TEST_F(frmDruckenDokumentdruck, TheRealPassPrintsTheRowsTheCountingPassRead) {
+  position(QStringLiteral("01"), 1, 1);
+  position(QStringLiteral("02"), 1, 1);
+  const QString andere = temp.file(QStringLiteral("Andere.mdb"));
+  QString fehler;
+  ASSERT_TRUE(schema::createHostDatabase(andere, &fehler)) << fehler.toStdString();
+  oeffnen(andere)->Execute(QStringLiteral("INSERT INTO PrintInputTabelle (Feld1, Menge, EP, MWSTArt) VALUES ('99', 1, 1, 1)"));
+  steuerung->vorAufruf = [&](const QString& op) {
+    if (op == QLatin1String("EndPrint") && QFile::exists(andere)) ASSERT_TRUE(QFile::remove(uebergabe) && QFile::rename(andere, uebergabe));
+  };
+  fenster->StartPrint(4);
+  EXPECT_FALSE(QFile::exists(andere));
+  EXPECT_EQ(positionen(), QStringList({QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("01"), QStringLiteral("02")}));
+  EXPECT_EQ(fenster->ExitCode(), 0);
+}
+
 // Another engine's job holds the hand-over file past the wait for a locked database: this job
 // puts nothing out and says why; the file counts as busy while the other holds it.
 TEST_F(frmDruckenDokumentdruck, AHandOverFileAnotherEngineHoldsFailsTheJobAsBusy) {
