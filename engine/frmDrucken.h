@@ -72,7 +72,8 @@ class frmDrucken : public QObject {
   // Loads form `Vorlage` of form type `Status` for this workstation and copies its texts (and,
   // while KopienAusVorlage, its copy count) into the document. Errors reach the caller. A load
   // that met a lost database server copies nothing: the next job fails with the database's
-  // message, until a form is loaded.
+  // message, until a form is loaded. One that met a database held locked past the wait does the
+  // same, and raises that message (ErrDatabase) after logging it.
   Q_INVOKABLE void SetDruckerOptionen(short Status, short Vorlage);
   // Prints the records of the print-data handler, one pass per copy (modes 1 to 4). Running is
   // False again on every way out, errors included; errors reach the caller.
@@ -243,9 +244,9 @@ class frmDrucken : public QObject {
   // server); the job is then failed with why.
   bool FormFehlt();
   bool JobFehlgeschlagen() const { return m_JobFehler; }
-  // Whether a statement of the job has met a lost database server since JobBeginn; the job is
-  // then failed with the database's message (its steps, trapped one by one, would print a
-  // document of defaults or fail at a half-built state).
+  // Whether a statement of the job has met a lost database server, or a database held locked
+  // past the wait, since JobBeginn; the job is then failed with the database's message (its
+  // steps, trapped one by one, would print a document of defaults or fail at a half-built state).
   bool DatenbankVerloren();
   // The hand-over database `datei` as group 99 of `verbindungen`, its SYSTEM.MDW beside it.
   static void UebergabeOeffnen(clsConnectionHandler& verbindungen, const QString& datei);
@@ -305,6 +306,7 @@ class frmDrucken : public QObject {
   bool m_Abgebrochen = false;  // a job was cancelled by the user; stays for the window's life
   bool m_JobFehler = false;    // the current or last job failed
   long m_VerlusteBeiBeginn = 0;  // data::connectionLosses() when the job started
+  long m_SperrenBeiBeginn = 0;   // data::lockFailures() when the job started
   QString m_FormFehler;          // why the last SetDruckerOptionen loaded no form, else empty
   std::weak_ptr<data::DatabaseLock> m_Uebergabesperre;  // this window's hold, and of which file
   QString m_UebergabesperreDatei;

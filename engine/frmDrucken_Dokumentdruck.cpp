@@ -91,6 +91,7 @@ void frmDrucken::StartPrint(short AusgabeModus) {
 
   schritt([&] { let_UebertraegeDrucken(true); });
   schritt([&] { FalzstricheDrucken = vorgabeGesetzt(QStringLiteral("Falzstriche")); });
+  if (DatenbankVerloren()) return;
 
   // Exemplars: with the duplicate note each copy is an exemplar of its own (one copy each);
   // otherwise the copies are made when the document is put out.

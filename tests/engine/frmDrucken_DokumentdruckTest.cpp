@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -559,6 +560,22 @@ TEST_F(frmDruckenDokumentdruck, TheRealPassPrintsTheRowsTheCountingPassRead) {
   EXPECT_FALSE(QFile::exists(andere));
   EXPECT_EQ(positionen(), QStringList({QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("01"), QStringLiteral("02")}));
   EXPECT_EQ(fenster->ExitCode(), 0);
+}
+
+// The settings' database held locked by another program: the job waits for it once and fails
+// with the database's words; nothing is printed with settings it could not read.
+TEST_F(frmDruckenDokumentdruck, ALockedSettingsDatabaseFailsTheJobAfterOneWait) {
+  position(QStringLiteral("01"), 1, 1);
+  fenster->let_AnzahlKopien(2);  // the duplicate note would be asked as well
+  const auto sperre = oeffnen(db.dir().file(QStringLiteral("Formulare.mdb")));
+  sperre->Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+  QElapsedTimer uhr;
+  uhr.start();
+  fenster->StartPrint(2);
+  EXPECT_LT(uhr.elapsed(), data::Connection::kBusyTimeoutMs * 3 / 2);
+  EXPECT_EQ(fenster->ExitCode(), 1);
+  EXPECT_EQ(meldungen(), QStringList(QStringLiteral("Der Druckauftrag ist an der Datenbank gescheitert: database is locked")));
+  EXPECT_TRUE(ll->callsOf(QStringLiteral("StartPrintJob")).isEmpty());
 }
 
 // Another engine's job holds the hand-over file past the wait for a locked database: this job
