@@ -218,17 +218,15 @@ TEST_F(ApplicationDruckTest, AHandOverTableWithADamagedPageFailsTheJob) {
 // long as for any locked database, and says so in its error and in the log, not with error 91.
 TEST_F(ApplicationDruckTest, SetDruckerOptionenOnALockedDatabaseSaysSoAfterOneWait) {
   auto app = vorbereiten();
-  auto sperre = std::make_shared<data::Connection>();
+  const auto sperre = std::make_shared<data::Connection>();
   sperre->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + data::connectionValue(host.datenbank()));
   sperre->Execute(QStringLiteral("BEGIN EXCLUSIVE"));
   QElapsedTimer uhr;
   uhr.start();
-  const auto fehler =
-      vb::ignoreErrors([&] { rufe(*app, "SetDruckerOptionen", {beispiel::kFormStatusRechnung, beispiel::kFormNummer}); });
+  const auto fehler = vb::ignoreErrors([&] { rufe(*app, "SetDruckerOptionen", {beispiel::kFormStatusRechnung, beispiel::kFormNummer}); });
   EXPECT_LT(uhr.elapsed(), data::Connection::kBusyTimeoutMs * 3 / 2);
-  ASSERT_TRUE(fehler);
-  EXPECT_EQ(fehler->number(), data::ErrDatabase);
-  EXPECT_TRUE(fehler->description().endsWith(QStringLiteral("database is locked"))) << qPrintable(fehler->description());
+  ASSERT_TRUE(fehler && fehler->number() == data::ErrDatabase && fehler->description().endsWith(QStringLiteral("database is locked")))
+      << (fehler ? qPrintable(fehler->description()) : "");
   QFile debug(host.lokalerPfad() + QStringLiteral("Debug.txt"));
   ASSERT_TRUE(debug.open(QIODevice::ReadOnly));
   EXPECT_TRUE(debug.readAll().contains(("\r\nSetDruckerOptionen " + fehler->description() + "\r\n").toLatin1()));

@@ -203,8 +203,7 @@ class KleinteileCupsTest : public KleinteileTest {
 };
 
 // Another engine's run holds the hand-over database past the wait for a locked one: this run
-// prints and marks nothing, says why once, and the host is told: GetExitCode 1, and IsBesetzt
-// while the other holds it.
+// prints and marks nothing and says why once; GetExitCode 1, IsBesetzt while the other holds it.
 TEST_F(KleinteileCupsTest, AQueueAnotherEngineHoldsIsToldAsBusy) {
   kopf(11, 2);
   position(11, 1, "Effi Briest", 10.00);
@@ -216,12 +215,9 @@ TEST_F(KleinteileCupsTest, AQueueAnotherEngineHoldsIsToldAsBusy) {
   auto belegt = andere.UebergabeBelegen(handler->SQLGruppe_Connection(2));
   ASSERT_TRUE(belegt && app->IsBesetzt());
   drucke(*app, false);
-  EXPECT_EQ(app->GetExitCode(), 1);
   const auto boxen = dialogs->messageBoxes();
   EXPECT_TRUE(boxen.size() == 1 && boxen[0].text.contains(QStringLiteral("von einem anderen Druckauftrag benutzt")));
-  EXPECT_EQ(stand(), vorher);
-  EXPECT_TRUE(gespoolt().isEmpty());
-  EXPECT_TRUE(app->IsBesetzt());
+  EXPECT_TRUE(app->GetExitCode() == 1 && stand() == vorher && gespoolt().isEmpty() && app->IsBesetzt());
   belegt.reset();
   EXPECT_FALSE(app->IsBesetzt());
 }

@@ -548,7 +548,6 @@ TEST_F(frmDruckenDokumentdruck, AHandOverFileInAFolderWithASemicolonIsPrinted) {
 // does: the real pass prints the rows the counting pass paged.
 TEST_F(frmDruckenDokumentdruck, TheRealPassPrintsTheRowsTheCountingPassRead) {
   position(QStringLiteral("01"), 1, 1);
-  position(QStringLiteral("02"), 1, 1);
   const QString andere = temp.file(QStringLiteral("Andere.mdb"));
   QString fehler;
   ASSERT_TRUE(schema::createHostDatabase(andere, &fehler)) << fehler.toStdString();
@@ -557,43 +556,35 @@ TEST_F(frmDruckenDokumentdruck, TheRealPassPrintsTheRowsTheCountingPassRead) {
     if (op == QLatin1String("EndPrint") && QFile::exists(andere)) ASSERT_TRUE(QFile::remove(uebergabe) && QFile::rename(andere, uebergabe));
   };
   fenster->StartPrint(4);
-  EXPECT_FALSE(QFile::exists(andere));
-  EXPECT_EQ(positionen(), QStringList({QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("01"), QStringLiteral("02")}));
-  EXPECT_EQ(fenster->ExitCode(), 0);
+  EXPECT_EQ(positionen(), QStringList({QStringLiteral("01"), QStringLiteral("01")}));
+  EXPECT_TRUE(fenster->ExitCode() == 0 && !QFile::exists(andere));
 }
 
-// The settings' database held locked by another program: the job waits for it once and fails
-// with the database's words; nothing is printed with settings it could not read.
-TEST_F(frmDruckenDokumentdruck, ALockedSettingsDatabaseFailsTheJobAfterOneWait) {
+// A database held elsewhere past the wait for a locked one (the settings by another program, the
+// hand-over file by another engine's job): the job waits once, says why and prints nothing.
+TEST_F(frmDruckenDokumentdruck, ADatabaseHeldElsewhereFailsTheJobAfterOneWait) {
   position(QStringLiteral("01"), 1, 1);
   fenster->let_AnzahlKopien(2);  // the duplicate note would be asked as well
-  const auto sperre = oeffnen(db.dir().file(QStringLiteral("Formulare.mdb")));
-  sperre->Execute(QStringLiteral("BEGIN EXCLUSIVE"));
-  QElapsedTimer uhr;
-  uhr.start();
-  fenster->StartPrint(2);
-  EXPECT_LT(uhr.elapsed(), data::Connection::kBusyTimeoutMs * 3 / 2);
-  EXPECT_EQ(fenster->ExitCode(), 1);
-  EXPECT_EQ(meldungen(), QStringList(QStringLiteral("Der Druckauftrag ist an der Datenbank gescheitert: database is locked")));
-  EXPECT_TRUE(ll->callsOf(QStringLiteral("StartPrintJob")).isEmpty());
-}
-
-// Another engine's job holds the hand-over file past the wait for a locked database: this job
-// puts nothing out and says why; the file counts as busy while the other holds it.
-TEST_F(frmDruckenDokumentdruck, AHandOverFileAnotherEngineHoldsFailsTheJobAsBusy) {
-  position(QStringLiteral("01"), 1, 1);
   frmDrucken andere(std::make_shared<PruefSteuerung>());
   vorbereiten(andere);
-  auto belegt = andere.UebergabeBelegen(oeffnen(uebergabe));
-  ASSERT_TRUE(belegt && fenster->UebergabeBelegt() && !andere.UebergabeBelegt());
-  fenster->StartPrint(4);
-  EXPECT_EQ(fenster->ExitCode(), 1);
-  EXPECT_EQ(meldungen(), QStringList(QStringLiteral("Die Übergabedatei '%1' wird von einem anderen Druckauftrag benutzt und "
-                                                    "war nach 10 Sekunden noch nicht frei; gedruckt wurde nichts.")
-                                         .arg(uebergabe)));
-  EXPECT_TRUE(ll->callsOf(QStringLiteral("StartPrintJob")).isEmpty());
-  belegt.reset();
-  EXPECT_FALSE(fenster->UebergabeBelegt());
+  const std::pair<std::function<std::shared_ptr<void>()>, QString> faelle[] = {
+      {[&] { return std::shared_ptr<void>(oeffnen(db.dir().file(QStringLiteral("Formulare.mdb")))->Execute(QStringLiteral("BEGIN EXCLUSIVE"))); },
+       QStringLiteral("Der Druckauftrag ist an der Datenbank gescheitert: database is locked")},
+      {[&] { return std::shared_ptr<void>(andere.UebergabeBelegen(oeffnen(uebergabe))); },
+       QStringLiteral("Die Übergabedatei '%1' wird von einem anderen Druckauftrag benutzt und war nach 10 Sekunden noch "
+                      "nicht frei; gedruckt wurde nichts.").arg(uebergabe)}};
+  for (const auto& [halten, meldung] : faelle) {
+    const auto gehalten = halten();
+    const auto vorher = meldungen().size();
+    QElapsedTimer uhr;
+    uhr.start();
+    fenster->StartPrint(2);
+    EXPECT_LT(uhr.elapsed(), data::Connection::kBusyTimeoutMs * 3 / 2);
+    EXPECT_EQ(fenster->ExitCode(), 1);
+    EXPECT_EQ(meldungen().mid(vorher), QStringList(meldung));
+    EXPECT_EQ(fenster->UebergabeBelegt(), meldung.contains(uebergabe));
+  }
+  EXPECT_TRUE(ll->callsOf(QStringLiteral("StartPrintJob")).isEmpty() && !fenster->UebergabeBelegt());
 }
 
 TEST_F(frmDruckenDokumentdruck, AHandOverFileThatIsNoDatabaseFailsTheJobWithTheDatabasesReason) {

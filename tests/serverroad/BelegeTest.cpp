@@ -234,8 +234,8 @@ TEST_P(Belege, AJobAcrossAServerRestartFailsOnceWithTheDatabasesMessage) {
 }
 
 // Two engines, each a process of its own, print one queue of one hand-over file at the same time.
-// The file serves one of them at a time: each PDF holds its own document's lines and each record
-// its own total, and both engines answer that they printed.
+// The file serves one of them at a time: each PDF holds its own document's lines, each record its
+// own total, and both engines answer that they printed.
 TEST_P(Belege, TwoEnginesPrintingOneQueueAtOnceEachDocumentItsOwnLines) {
   SKRIVANT_REQUIRE_TOOL(testsupport::PrivateCupsd::installed(), testsupport::PrivateCupsd::notInstalledMessage());
   testsupport::PrivateCupsd cupsd;
@@ -246,9 +246,8 @@ TEST_P(Belege, TwoEnginesPrintingOneQueueAtOnceEachDocumentItsOwnLines) {
   beispiel::BeispielHost host(log.dir().file(QStringLiteral("Arbeit")), server ? db.connectionString() : QString());
   QString fehler;
   ASSERT_TRUE(host.einrichten(&fehler)) << qPrintable(fehler);
-  const auto con = formulare();
   const QString datei = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + data::connectionValue(host.datenbank());
-  const auto uebergabe = std::make_shared<data::Connection>();
+  const auto con = formulare(), uebergabe = std::make_shared<data::Connection>();
   uebergabe->Open(datei);
   constexpr int kBelege = 8;  // document k: "Titel k-a" at k, two of "Titel k-b" at 1.50
   for (int k = 1; k <= kBelege; ++k) {
@@ -256,37 +255,31 @@ TEST_P(Belege, TwoEnginesPrintingOneQueueAtOnceEachDocumentItsOwnLines) {
     con->Execute(QStringLiteral("INSERT INTO KleinteilElemente (KopfNummer, LaufendeNummer, Kennziffer, Stueck, Bezeichnung, "
                                 "VK1, VK2, MWST) VALUES (?, 1, 'P', 1, ?, ?, ?, 1), (?, 2, 'P', 2, ?, 1.5, 1.5, 1)"),
                  {k, QStringLiteral("Titel %1-a").arg(k), double(k), double(k), k, QStringLiteral("Titel %1-b").arg(k)});
-    uebergabe->Execute(QStringLiteral("INSERT INTO KT_DruckTabelle (Nummer, SortID, AuchAlsPDF, AnzahlKopien) VALUES (?, ?, -1, 1)"),
-                       {k, k});
+    uebergabe->Execute(QStringLiteral("INSERT INTO KT_DruckTabelle (Nummer, SortID, AuchAlsPDF) VALUES (?, ?, -1)"), {k, k});
   }
-
   QProcess engines[2];
+  QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+  umgebung.insert(QStringLiteral("XDG_DATA_HOME"), log.dir().file(QStringLiteral("xdg")));
   for (QProcess& e : engines) {
-    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-    umgebung.insert(QStringLiteral("XDG_DATA_HOME"), log.dir().file(QStringLiteral("xdg")));
     e.setProcessEnvironment(umgebung);
     e.start(QStringLiteral(SKRIVANT_ENGINE_WORKER),
             {QStringLiteral("kleinteile"), server ? db.connectionString() : datei, host.datenbank(), host.datenverzeichnis()});
   }
   for (QProcess& e : engines)
     while (!e.canReadLine()) ASSERT_TRUE(e.waitForReadyRead(60000)) << e.readAllStandardError().toStdString();
-  for (QProcess& e : engines) {  // both at once
-    e.write("los\n");
-    e.waitForBytesWritten();
-  }
+  for (QProcess& e : engines) e.write("los\n") && e.waitForBytesWritten();  // both at once
   for (QProcess& e : engines) {
     ASSERT_TRUE(e.waitForFinished(120000));
     EXPECT_EQ(e.readAllStandardOutput(), "bereit\nGetExitCode=0\n") << e.readAllStandardError().toStdString();
   }
-
   for (int k = 1; k <= kBelege; ++k) {
     const QStringList zeilen = testsupport::zeilenMit(
         testsupport::pdfSeiten(host.datenverzeichnis() + QStringLiteral("RechAusgang/%1.PDF").arg(k)).join(u'\f'), QStringLiteral("Titel "));
     EXPECT_TRUE(zeilen.size() == 2 && zeilen.filter(QStringLiteral("Titel %1-").arg(k)).size() == 2) << k << "\n" << qPrintable(zeilen.join(u'\n'));
-    const QString summe = QString::number(k + 3);
-    EXPECT_EQ(enginetest::zeilen(*con, QStringLiteral("SELECT Rechnungsbetrag FROM KleinteilKopf WHERE Nummer=%1").arg(k)).join(u' ') + u' ' +
-                  enginetest::zeilen(*uebergabe, QStringLiteral("SELECT RechBetrag, VorgangGedruckt FROM KT_DruckTabelle WHERE Nummer=%1").arg(k)).join(u' '),
-              summe + u' ' + summe + QStringLiteral("|Wahr"))
+    const QString summe = QString::number(k + 3), nr = QString::number(k);
+    EXPECT_EQ(enginetest::zeilen(*con, QStringLiteral("SELECT Rechnungsbetrag FROM KleinteilKopf WHERE Nummer=") + nr) +
+                  enginetest::zeilen(*uebergabe, QStringLiteral("SELECT RechBetrag, VorgangGedruckt FROM KT_DruckTabelle WHERE Nummer=") + nr),
+              QStringList({summe, summe + QStringLiteral("|Wahr")}))
         << k;
   }
 }

@@ -230,17 +230,14 @@ TEST_P(DataLayer, ALockHeldByAnotherProcessIsFreeOnceItIsKilled) {
   const QString name = QStringLiteral("Übergabe");
   QProcess halter;
   halter.start(QStringLiteral(SKRIVANT_ENGINE_WORKER), {QStringLiteral("sperren"), db.connectionString(), name});
-  ASSERT_TRUE(halter.waitForReadyRead(30000)) << halter.readAllStandardError().toStdString();
-  ASSERT_EQ(halter.readLine(), "gehalten\n");
-  EXPECT_TRUE(data::DatabaseLock::isHeld(con, name));
-  EXPECT_FALSE(data::DatabaseLock::isHeld(con, QStringLiteral("Andere")));
+  ASSERT_TRUE(halter.waitForReadyRead(30000) && halter.readLine() == "gehalten\n") << halter.readAllStandardError().toStdString();
+  EXPECT_TRUE(data::DatabaseLock::isHeld(con, name) && !data::DatabaseLock::isHeld(con, QStringLiteral("Andere")));
   EXPECT_EQ(data::DatabaseLock::acquire(con, name, 200), nullptr);
   halter.kill();
   ASSERT_TRUE(halter.waitForFinished());
   const auto sperre = data::DatabaseLock::acquire(con, name, data::Connection::kBusyTimeoutMs);
   ASSERT_NE(sperre, nullptr);
-  EXPECT_TRUE(data::DatabaseLock::isHeld(db.open(), name));
-  EXPECT_EQ(data::DatabaseLock::acquire(db.open(), name, 0), nullptr);
+  EXPECT_TRUE(data::DatabaseLock::isHeld(db.open(), name) && !data::DatabaseLock::acquire(db.open(), name, 0));
 }
 
 TEST_P(DataLayer, YesNoIsTypeElevenWithTrueAsMinusOne) {
