@@ -77,8 +77,10 @@ void giveBack(int fd) {
         ++d;
       }
   struct stat st {};
-  if (gone(fd) || ::fstat(fd, &st) != 0) ::close(fd);
-  else spareDescriptors()[FileId(st.st_dev, st.st_ino)].push_back(fd);
+  if (::fstat(fd, &st) != 0 || st.st_nlink == 0)
+    ::close(fd);
+  else
+    spareDescriptors()[FileId(st.st_dev, st.st_ino)].push_back(fd);
 }
 
 // fcntl with an open-file-description lock of `type` on `byte`; false when another holds it.
