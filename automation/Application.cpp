@@ -81,7 +81,8 @@ vb::Variant Application::SetDruckwaehrung(const QString& Druckwaehrung) {
 
 bool Application::IsBesetzt() const {
   if (m_blnGestaltung) return !GetGestaltungBeendet();
-  return m_fenster->Running();
+  // Busy too while another engine's job holds this host's hand-over database.
+  return m_fenster->Running() || m_fenster->UebergabeBelegt();
 }
 
 std::int32_t Application::GetExitCode() const { return vb::CLng(vb::Variant(m_fenster->ExitCode())); }

@@ -22,6 +22,7 @@
 #include "foundation/modSkrivant.h"
 #include "foundation/modUtils.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DatabaseLock.h"
 #include "platform/data/Recordset.h"
 #include "platform/report/IReportControl.h"
 #include "platform/ui/Dialogs.h"
@@ -135,6 +136,12 @@ void KleinteilLauf::ausfuehren() {
                                            vb::folderPart(datei) + QStringLiteral("SYSTEM.MDW"));
     uebergabe->let_SQLGruppe_DB_OpenConnection(kUebergabe, QStringLiteral("Data Source=") + data::connectionValue(datei));
   });
+  // The run holds the hand-over database to its end: another engine's job or run must not read
+  // or refill PrintInputTabelle between this run's fill of a document and its print.
+  f.JobBeginn();
+  std::shared_ptr<data::DatabaseLock> belegung;
+  schritt([&] { belegung = f.UebergabeBelegen(uebergabe->SQLGruppe_Connection(kUebergabe)); });
+  if (!belegung) return;
   schritt([&] {
     a.m_objVorgaben = std::make_shared<clsProgVorgaben>();
     a.m_objVorgaben->LoadCustomProperties(vb::Variant(host(kVorgaben)));

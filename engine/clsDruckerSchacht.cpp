@@ -22,13 +22,17 @@ const QString kStandard = QStringLiteral("Standard");
 // Marks a route stored as "Standard", whose printer is the default printer's name (maybe none).
 const QString kStandardRoute = QStringLiteral("StandardRoute");
 
+// Statements the databases failed so far because their server was lost or their file held
+// locked past the wait: either fails a load as a whole.
+long datenbankAusfaelle() { return data::connectionLosses().count + data::lockFailures().count; }
+
 // A failure while loading is shown with its description and the load goes on.
 template <typename F>
 void showOnError(F&& step) {
-  const long verluste = data::connectionLosses().count;
+  const long ausfaelle = datenbankAusfaelle();
   if (auto e = vb::ignoreErrors(std::forward<F>(step))) {
-    // A lost database server fails the load as a whole, told once by the job, not a box a step.
-    if (data::connectionLosses().count != verluste) {
+    // Told once by whoever loads the form, not a box a step.
+    if (datenbankAusfaelle() != ausfaelle) {
       vb::logTrappedLine(e->description());
       return;
     }
@@ -86,11 +90,15 @@ clsDruckerSchacht::~clsDruckerSchacht() = default;
 
 void clsDruckerSchacht::LoadDruckForm(const QString& RechnerName, int FormNummer, int FormStatus) {
   m_archivDrucker.clear();
+  m_routes.emplace();
   m_rechnerName = RechnerName;
+  // A database that failed one statement is asked nothing more: a locked file is waited for once.
+  const long ausfaelle = datenbankAusfaelle();
+  const auto weiter = [&] { return datenbankAusfaelle() == ausfaelle; };
   loadFormRow(FormNummer, FormStatus);
-  loadRoutes(FormNummer, FormStatus);
+  if (weiter()) loadRoutes(FormNummer, FormStatus);
   m_rechnerName = RechnerName;
-  loadArchivDrucker(FormNummer, FormStatus);
+  if (weiter()) loadArchivDrucker(FormNummer, FormStatus);
 }
 
 void clsDruckerSchacht::loadFormRow(int FormNummer, int FormStatus) {

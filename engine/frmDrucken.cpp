@@ -102,6 +102,7 @@ void frmDrucken::JobBeginn() {
   m_FrueherAbgebrochen = m_FrueherAbgebrochen || m_Abgebrochen;
   m_Abgebrochen = false;
   m_VerlusteBeiBeginn = data::connectionLosses().count;
+  m_SperrenBeiBeginn = data::lockFailures().count;
 }
 
 bool frmDrucken::FormFehlt() {
@@ -111,9 +112,11 @@ bool frmDrucken::FormFehlt() {
 }
 
 bool frmDrucken::DatenbankVerloren() {
-  const data::ConnectionLosses verluste = data::connectionLosses();
-  if (verluste.count == m_VerlusteBeiBeginn) return false;
-  JobFehler(QStringLiteral("Der Druckauftrag ist an der Datenbank gescheitert: ") + verluste.message);
+  const data::ConnectionLosses verluste = data::connectionLosses(), sperren = data::lockFailures();
+  const bool verloren = verluste.count != m_VerlusteBeiBeginn;
+  if (!verloren && sperren.count == m_SperrenBeiBeginn) return false;
+  JobFehler(QStringLiteral("Der Druckauftrag ist an der Datenbank gescheitert: ") +
+            (verloren ? verluste.message : sperren.message));
   return true;
 }
 

@@ -16,7 +16,12 @@
 #include "platform/vb/Variant.h"
 
 namespace report { class IReportControl; }
-namespace data { class Recordset; }
+namespace data {
+class Connection;
+class DatabaseLock;
+class Recordset;
+}  // namespace data
+class clsConnectionHandler;
 class clsDruckerSchacht;
 class clsProgVorgaben;
 
@@ -67,7 +72,8 @@ class frmDrucken : public QObject {
   // Loads form `Vorlage` of form type `Status` for this workstation and copies its texts (and,
   // while KopienAusVorlage, its copy count) into the document. Errors reach the caller. A load
   // that met a lost database server copies nothing: the next job fails with the database's
-  // message, until a form is loaded.
+  // message, until a form is loaded. One that met a database held locked past the wait does the
+  // same, and raises that message (ErrDatabase) after logging it.
   Q_INVOKABLE void SetDruckerOptionen(short Status, short Vorlage);
   // Prints the records of the print-data handler, one pass per copy (modes 1 to 4). Running is
   // False again on every way out, errors included; errors reach the caller.
@@ -281,10 +287,20 @@ class frmDrucken : public QObject {
   // server); the job is then failed with why.
   bool FormFehlt();
   bool JobFehlgeschlagen() const { return m_JobFehler; }
-  // Whether a statement of the job has met a lost database server since JobBeginn; the job is
-  // then failed with the database's message (its steps, trapped one by one, would print a
-  // document of defaults or fail at a half-built state).
+  // Whether a statement of the job has met a lost database server, or a database held locked
+  // past the wait, since JobBeginn; the job is then failed with the database's message (its
+  // steps, trapped one by one, would print a document of defaults or fail at a half-built state).
   bool DatenbankVerloren();
+  // The hand-over database `datei` as group 99 of `verbindungen`, its SYSTEM.MDW beside it.
+  static void UebergabeOeffnen(clsConnectionHandler& verbindungen, const QString& datei);
+  // One job at a time on the hand-over database, across engine processes: while the answer lives,
+  // no other engine's job reads PrintInputTabelle, nor does its batch run empty and refill it.
+  // `con` is open on it. Another engine's job is waited for as long as a locked database is;
+  // past that the job fails with why, and the answer is null. A window that holds the file
+  // already (its batch run) shares its hold.
+  std::shared_ptr<data::DatabaseLock> UebergabeBelegen(const std::shared_ptr<data::Connection>& con);
+  // Whether another engine process's job holds the hand-over database now.
+  bool UebergabeBelegt() const;
   // False, after failing the job with its message, for a preview (mode 1) where no user sees
   // the display: it would wait on a window nobody can close. The print batch stays as it was.
   bool VorschauSichtbar(short AusgabeModus);
@@ -340,7 +356,10 @@ class frmDrucken : public QObject {
   bool m_FrueherAbgebrochen = false;  // an earlier job of the window was; stays for its life
   bool m_JobFehler = false;    // the current or last job failed
   long m_VerlusteBeiBeginn = 0;  // data::connectionLosses() when the job started
+  long m_SperrenBeiBeginn = 0;   // data::lockFailures() when the job started
   QString m_FormFehler;          // why the last SetDruckerOptionen loaded no form, else empty
+  std::weak_ptr<data::DatabaseLock> m_Uebergabesperre;  // this window's hold, and of which file
+  QString m_UebergabesperreDatei;
   bool m_Steuerbefreit = false;
   double m_GesamtRabatt = 0;
   bool m_DruckOhneEPGP = false;

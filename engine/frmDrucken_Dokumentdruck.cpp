@@ -13,6 +13,7 @@
 #include "foundation/modUtils.h"
 #include "foundation/modWaehrungen.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DatabaseLock.h"
 #include "platform/data/Field.h"
 #include "platform/data/Recordset.h"
 #include "platform/report/IReportControl.h"
@@ -50,14 +51,6 @@ std::shared_ptr<data::Recordset> druckdatenOeffnen(const std::shared_ptr<data::C
   return rs;
 }
 
-// The hand-over database `datei` as group 99 of `verbindungen`, its SYSTEM.MDW beside it.
-void uebergabeOeffnen(clsConnectionHandler& verbindungen, const QString& datei) {
-  verbindungen.let_SQLGruppe_DB_Provider(kUebergabeGruppe, QStringLiteral("Microsoft.Jet.OLEDB.4.0;"));
-  verbindungen.let_SQLGruppe_DB_Properties(kUebergabeGruppe, QStringLiteral("Jet OLEDB:System database"),
-                                           vb::folderPart(datei) + QStringLiteral("SYSTEM.MDW"));
-  verbindungen.let_SQLGruppe_DB_OpenConnection(kUebergabeGruppe, QStringLiteral("Data Source=") + data::connectionValue(datei));
-}
-
 QString nichtLesbar(const QString& datei, const QString& grund) {
   return QStringLiteral("Die Druckdaten aus '%1' können nicht gelesen werden: %2").arg(datei, grund);
 }
@@ -82,19 +75,23 @@ void frmDrucken::StartPrint(short AusgabeModus) {
 
   // The hand-over database is reached first: one held locked by another program fails the job
   // after its one wait, before the settings (often the same file) are waited for again. A file
-  // or workgroup file that is missing is told by the pass below, with its own message.
-  if (!objRsPrintInput && DateiExistiert(Uebergabedatei()) &&
-      DateiExistiert(vb::folderPart(Uebergabedatei()) + QStringLiteral("system.mdw"))) {
+  // or workgroup file that is missing is told by the pass below, with its own message. Then it
+  // serves this job alone until the job ends.
+  std::shared_ptr<data::DatabaseLock> belegung;
+  if (DateiExistiert(Uebergabedatei()) && DateiExistiert(vb::folderPart(Uebergabedatei()) + QStringLiteral("system.mdw"))) {
     clsConnectionHandler probe;
-    if (const auto e = vb::ignoreErrors([&] { uebergabeOeffnen(probe, Uebergabedatei()); })) {
+    if (const auto e = vb::ignoreErrors([&] { UebergabeOeffnen(probe, Uebergabedatei()); })) {
       vb::logTrappedLine(e->description());
       JobFehler(nichtLesbar(Uebergabedatei(), e->description()));
       return;
     }
+    belegung = UebergabeBelegen(probe.SQLGruppe_Connection(kUebergabeGruppe));
+    if (!belegung) return;
   }
 
   schritt([&] { let_UebertraegeDrucken(true); });
   schritt([&] { FalzstricheDrucken = vorgabeGesetzt(QStringLiteral("Falzstriche")); });
+  if (DatenbankVerloren()) return;
 
   // Exemplars: with the duplicate note each copy is an exemplar of its own (one copy each);
   // otherwise the copies are made when the document is put out.
@@ -124,6 +121,10 @@ void frmDrucken::StartPrint(short AusgabeModus) {
   if (datei.isEmpty()) schritt([&] { ll.SelectFileDialog(nullptr, report::kProjectList, datei); });
 
   Summen gezaehlt;
+
+  // Every pass prints the rows the job read first: a file changed or replaced in between must
+  // not print other rows than those the counting pass paged.
+  std::shared_ptr<data::Recordset> gelesen;
 
   // One pass; false when the user cancelled its start.
   const auto durchgang = [&]() -> bool {
@@ -160,8 +161,13 @@ void frmDrucken::StartPrint(short AusgabeModus) {
       return false;
     };
 
-    std::shared_ptr<data::Recordset> rs;
-    if (!lesen([&] { rs = Druckdaten(); })) return false;
+    std::shared_ptr<data::Recordset> rs = gelesen;
+    if (rs) {
+      schritt([&] { rs->MoveFirst(); });
+    } else {
+      if (!lesen([&] { rs = Druckdaten(); })) return false;
+      gelesen = rs;
+    }
 
     bool leer = true;
     schritt([&] { leer = !rs || rs->Eof(); });
@@ -214,17 +220,16 @@ void frmDrucken::DurchgangVorbereiten() {
 }
 
 std::shared_ptr<data::Recordset> frmDrucken::Druckdaten() {
-  // The hand-over database gets a connection of its own, opened afresh for every pass; a
-  // caller's own record set does not read through it, and is printed in its own order.
-  clsConnectionHandler verbindungen;
+  // The hand-over database gets a connection of its own; a caller's own record set does not read
+  // through it, and is printed in its own order.
   if (objRsPrintInput) {
-    schritt([&] { uebergabeOeffnen(verbindungen, Uebergabedatei()); });
     objRsPrintInput->Requery();
     return objRsPrintInput;
   }
   // Ours in LongKey order, asked twice when the first answer is empty (rows the host wrote just
   // before).
-  uebergabeOeffnen(verbindungen, Uebergabedatei());
+  clsConnectionHandler verbindungen;
+  UebergabeOeffnen(verbindungen, Uebergabedatei());
   const auto con = verbindungen.SQLGruppe_Connection(kUebergabeGruppe);
   auto rs = druckdatenOeffnen(con);
   if (rs->Eof()) {

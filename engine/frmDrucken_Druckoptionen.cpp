@@ -3,9 +3,11 @@
 #include "engine/frmDrucken.h"
 #include "engine/modSystem.h"
 #include "foundation/clsConnectionHandler.h"
+#include "foundation/modDebugOutput.h"
 #include "foundation/modSkrivant.h"
 #include "platform/vb/ErrorStyle.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DataError.h"
 #include "platform/vb/VbError.h"
 
 // No trap: a failing load or property call goes to the caller and the steps after it do not run.
@@ -27,14 +29,20 @@ void frmDrucken::SetDruckerOptionen(short Status, short Vorlage) {
               QStringLiteral("Die Verbindungsgruppe 4 (Formulartabellen) hat keine Verbindung.") +
                   (fehler ? QLatin1Char(' ') + fehler->description() : QString()));
   clsDruckerSchacht& form = *DruckerSchacht;
-  const long verluste = data::connectionLosses().count;
+  const long verluste = data::connectionLosses().count, sperren = data::lockFailures().count;
   m_FormFehler.clear();
   form.LoadDruckForm(GetRechnerName(), Vorlage, Status);
+  const QString ungeladen = QStringLiteral("Die Formulareinstellungen konnten nicht aus der Datenbank geladen werden: ");
   if (data::connectionLosses().count != verluste) {
     // Half a form prints with defaults or fails at its first value: the job says why instead.
-    m_FormFehler = QStringLiteral("Die Formulareinstellungen konnten nicht aus der Datenbank geladen werden: ") +
-                   data::connectionLosses().message;
+    m_FormFehler = ungeladen + data::connectionLosses().message;
     return;
+  }
+  if (data::lockFailures().count != sperren) {
+    // The database is held by another program: this call says so, and so does the next job.
+    m_FormFehler = ungeladen + data::lockFailures().message;
+    DebugOutput(QStringLiteral("SetDruckerOptionen ") + m_FormFehler);
+    vb::raise(data::ErrDatabase, QStringLiteral("SetDruckerOptionen"), m_FormFehler);
   }
 
   // The form's texts always win over what the caller set before; callers set theirs afterwards.

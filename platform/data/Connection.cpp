@@ -137,6 +137,12 @@ struct SqlLayerLifetime {
 void markSqlLayerLifetime() { static const SqlLayerLifetime lifetime; }
 
 ConnectionLosses losses;
+ConnectionLosses locks;
+
+void countLock(const QString& message) {
+  ++locks.count;
+  locks.message = message;
+}
 
 // The open server connections of the process (one thread): when one of them finds its server
 // gone, the others may have lost theirs too without knowing it yet. Never freed: a connection may
@@ -161,6 +167,7 @@ QString nextConnectionName() {
 }  // namespace
 
 ConnectionLosses connectionLosses() { return losses; }
+ConnectionLosses lockFailures() { return locks; }
 
 QString connectionValue(const QString& value) {
   static const QString special = QStringLiteral(";\"'{}");
@@ -319,8 +326,10 @@ void Connection::openJet(const QString& dataSource, const QString& systemDatabas
     } else {
       // SQLite opens any file; reading its catalogue tells a database from something else.
       QSqlQuery probe(db);
-      if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+      if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
         failure = sqlite::errorMessage(db, probe.lastError());
+        if (sqlite::isLocked(probe.lastError())) countLock(failure);
+      }
     }
     if (!failure.isEmpty()) db.close();
   }
@@ -488,7 +497,11 @@ void Connection::statementStarts() {
 
 QString Connection::failure(const QSqlError& error, const QSqlQuery* query) {
   const QSqlDatabase db = QSqlDatabase::database(m_name, false);
-  if (m_sqlite) return sqlite::errorMessage(db, error);
+  if (m_sqlite) {
+    const QString message = sqlite::errorMessage(db, error);
+    if (sqlite::isLocked(error)) countLock(message);
+    return message;
+  }
   QString message = databaseMessage(error);
   if (!m_open) return message;
   const std::vector<odbc::Diagnostic> records = odbc::diagnostics(db, query);

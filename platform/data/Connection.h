@@ -60,6 +60,11 @@ struct ConnectionLosses {
   QString message;
 };
 ConnectionLosses connectionLosses();
+// The statements of this process that failed because another connection held their database
+// locked past the wait (an SQLite file's busy timeout, kBusyTimeoutMs), and the last one's
+// message: told by the count as the losses are, so a caller asks the locked database nothing
+// more and waits once, not once a statement.
+ConnectionLosses lockFailures();
 
 class Connection : public QObject, public std::enable_shared_from_this<Connection> {
   Q_OBJECT

@@ -211,6 +211,34 @@ QString Dialect::savedQueryCall(const QString& name, int arguments) const {
   }
 }
 
+quint64 stableHash(const QString& text) {
+  quint64 h = 14695981039346656037ull;  // FNV-1a over the UTF-8 bytes
+  for (const char c : text.toUtf8()) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return h;
+}
+
+Dialect::SessionLock Dialect::sessionLock(const QString& name) const {
+  switch (m_kind) {
+    case Kind::PostgreSql: {
+      // One bigint of the name, kept positive.
+      const qint64 key = qint64(stableHash(name) & 0x7fffffffffffffffull);
+      return {QStringLiteral("SELECT pg_try_advisory_lock(?)"), QStringLiteral("SELECT pg_advisory_unlock(?)"),
+              QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM pg_locks WHERE locktype = 'advisory' AND granted AND "
+                             "objsubid = 1 AND database = (SELECT oid FROM pg_database WHERE datname = "
+                             "current_database()) AND ((classid::bigint << 32) | objid::bigint) = ?)"),
+              vb::Variant(static_cast<long long>(key))};
+    }
+    case Kind::MariaDb: {
+      // Lock names are the server's, not the database's, and at most 64 characters long.
+      const QString lockName = QStringLiteral("CONCAT('skrivant:', MD5(CONCAT(DATABASE(), '/', ?)))");
+      return {QStringLiteral("SELECT GET_LOCK(%1, 0)").arg(lockName), QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(lockName),
+              QStringLiteral("SELECT IS_FREE_LOCK(%1)").arg(lockName), vb::Variant(name)};
+    }
+    default:
+      return {};
+  }
+}
+
 QVariant Dialect::yesNo(bool value) const {
   if (m_kind == Kind::PostgreSql) return QVariant(value);
   return QVariant(value ? -1 : 0);

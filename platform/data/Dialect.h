@@ -39,6 +39,9 @@
 
 namespace data {
 
+// A hash of `text` that is the same in every process and on every machine (Qt's is seeded).
+quint64 stableHash(const QString& text);
+
 class Dialect {
  public:
   enum class Kind { Jet, SqliteOdbc, PostgreSql, MariaDb, SqlServer, OtherOdbc };
@@ -72,6 +75,17 @@ class Dialect {
   QString likePattern(const QString& jetPattern) const;
   // The statement that runs saved query `name` with `arguments` bound arguments ("?").
   QString savedQueryCall(const QString& name, int arguments) const;
+
+  // A lock by name that the server keeps for the session until it is let go or the session ends
+  // (PostgreSQL's advisory locks of the database, MariaDB's GET_LOCK with the database in the
+  // lock's name), each statement binding `key`: `take` takes it when it is free (one row, true
+  // when taken), `release` lets it go, `isFree` asks (one row, true when free). Empty statements
+  // where the server keeps no such locks.
+  struct SessionLock {
+    QString take, release, isFree;
+    vb::Variant key;
+  };
+  SessionLock sessionLock(const QString& name) const;
 
   // A value as it is bound to a "?": texts checked (raises ErrDatabase for what the server
   // cannot keep) and on MariaDB turned into UTF-8 bytes; a truth value as this server's Yes/No.

@@ -2,6 +2,7 @@
 // and the real report control: the road of one document to a PDF, the print batch with its
 // progress window and cancel, and the busy and exit state.
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -14,9 +15,12 @@
 #include "examples/BeispielHost.h"
 #include "foundation/clsConnectionHandler.h"
 #include "foundation/modSkrivant.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataError.h"
 #include "platform/report/PageView.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/vb/Convert.h"
+#include "platform/vb/ErrorStyle.h"
 #include "tests/automation/AutomationTestSupport.h"
 #include "tests/examples/PdfText.h"
 #include "tests/support/BeschaedigteUebergabe.h"
@@ -209,6 +213,24 @@ TEST_F(ApplicationDruckTest, AHandOverTableWithADamagedPageFailsTheJob) {
                      "(database disk image is malformed)").arg(kaputt);
   EXPECT_EQ(ausgang, QStringList({QStringLiteral("1"), meldung, QStringLiteral("1"), meldung}));
   EXPECT_EQ(inhalt(), vorher);
+}
+
+// The host's database held locked by another program: SetDruckerOptionen waits for it once, as
+// long as for any locked database, and says so in its error and in the log, not with error 91.
+TEST_F(ApplicationDruckTest, SetDruckerOptionenOnALockedDatabaseSaysSoAfterOneWait) {
+  auto app = vorbereiten();
+  const auto sperre = std::make_shared<data::Connection>();
+  sperre->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + data::connectionValue(host.datenbank()));
+  sperre->Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+  QElapsedTimer uhr;
+  uhr.start();
+  const auto fehler = vb::ignoreErrors([&] { rufe(*app, "SetDruckerOptionen", {beispiel::kFormStatusRechnung, beispiel::kFormNummer}); });
+  EXPECT_LT(uhr.elapsed(), data::Connection::kBusyTimeoutMs * 3 / 2);
+  ASSERT_TRUE(fehler && fehler->number() == data::ErrDatabase && fehler->description().endsWith(QStringLiteral("database is locked")))
+      << (fehler ? qPrintable(fehler->description()) : "");
+  QFile debug(host.lokalerPfad() + QStringLiteral("Debug.txt"));
+  ASSERT_TRUE(debug.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(debug.readAll().contains(("\r\nSetDruckerOptionen " + fehler->description() + "\r\n").toLatin1()));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "foundation/modSkrivant.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
+#include "platform/report/RecordingReportControl.h"
 #include "platform/vb/Convert.h"
 #include "tests/automation/AutomationTestSupport.h"
 #include "tests/examples/PdfText.h"
@@ -200,6 +201,26 @@ class KleinteileCupsTest : public KleinteileTest {
   std::unique_ptr<PrivateCupsd> cupsd;
   std::optional<testsupport::CupsDruckweg> druckweg;
 };
+
+// Another engine's run holds the hand-over database past the wait for a locked one: this run
+// prints and marks nothing and says why once; GetExitCode 1, IsBesetzt while the other holds it.
+TEST_F(KleinteileCupsTest, AQueueAnotherEngineHoldsIsToldAsBusy) {
+  kopf(11, 2);
+  position(11, 1, "Effi Briest", 10.00);
+  einreihen(11, 10, true);
+  const auto vorher = stand();
+  auto app = anwendung();
+  frmDrucken andere(std::make_shared<report::RecordingReportControl>());
+  andere.let_Uebergabedatei(host.datenbank());
+  auto belegt = andere.UebergabeBelegen(handler->SQLGruppe_Connection(2));
+  ASSERT_TRUE(belegt && app->IsBesetzt());
+  drucke(*app, false);
+  const auto boxen = dialogs->messageBoxes();
+  EXPECT_TRUE(boxen.size() == 1 && boxen[0].text.contains(QStringLiteral("von einem anderen Druckauftrag benutzt")));
+  EXPECT_TRUE(app->GetExitCode() == 1 && stand() == vorher && gespoolt().isEmpty() && app->IsBesetzt());
+  belegt.reset();
+  EXPECT_FALSE(app->IsBesetzt());
+}
 
 TEST_F(KleinteileCupsTest, QueueOfThreeIsPrintedWithPdfCopiesAndMarkedPrinted) {
   kopf(11, 0, "NettoRechnung, RechungsDatum", "-1, '2026-03-01 00:00:00'");

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -543,6 +544,49 @@ TEST_F(frmDruckenDokumentdruck, AHandOverFileInAFolderWithASemicolonIsPrinted) {
   fenster->StartPrint(4);
   EXPECT_EQ(meldungen(), QStringList());
   EXPECT_EQ(verschiedene(positionen()), QStringList({QStringLiteral("01")}));
+}
+
+// The hand-over file replaced between the passes, as another workstation writing a shared file
+// does: the real pass prints the rows the counting pass paged.
+TEST_F(frmDruckenDokumentdruck, TheRealPassPrintsTheRowsTheCountingPassRead) {
+  position(QStringLiteral("01"), 1, 1);
+  const QString andere = temp.file(QStringLiteral("Andere.mdb"));
+  QString fehler;
+  ASSERT_TRUE(schema::createHostDatabase(andere, &fehler)) << fehler.toStdString();
+  oeffnen(andere)->Execute(QStringLiteral("INSERT INTO PrintInputTabelle (Feld1, Menge, EP, MWSTArt) VALUES ('99', 1, 1, 1)"));
+  steuerung->vorAufruf = [&](const QString& op) {
+    if (op == QLatin1String("EndPrint") && QFile::exists(andere)) ASSERT_TRUE(QFile::remove(uebergabe) && QFile::rename(andere, uebergabe));
+  };
+  fenster->StartPrint(4);
+  EXPECT_EQ(positionen(), QStringList({QStringLiteral("01"), QStringLiteral("01")}));
+  EXPECT_TRUE(fenster->ExitCode() == 0 && !QFile::exists(andere));
+}
+
+// A database held elsewhere past the wait for a locked one (the settings by another program, the
+// hand-over file by another engine's job): the job waits once, says why and prints nothing.
+TEST_F(frmDruckenDokumentdruck, ADatabaseHeldElsewhereFailsTheJobAfterOneWait) {
+  position(QStringLiteral("01"), 1, 1);
+  fenster->let_AnzahlKopien(2);  // the duplicate note would be asked as well
+  frmDrucken andere(std::make_shared<PruefSteuerung>());
+  vorbereiten(andere);
+  const std::pair<std::function<std::shared_ptr<void>()>, QString> faelle[] = {
+      {[&] { return std::shared_ptr<void>(oeffnen(db.dir().file(QStringLiteral("Formulare.mdb")))->Execute(QStringLiteral("BEGIN EXCLUSIVE"))); },
+       QStringLiteral("Der Druckauftrag ist an der Datenbank gescheitert: database is locked")},
+      {[&] { return std::shared_ptr<void>(andere.UebergabeBelegen(oeffnen(uebergabe))); },
+       QStringLiteral("Die Übergabedatei '%1' wird von einem anderen Druckauftrag benutzt und war nach 10 Sekunden noch "
+                      "nicht frei; gedruckt wurde nichts.").arg(uebergabe)}};
+  for (const auto& [halten, meldung] : faelle) {
+    const auto gehalten = halten();
+    const auto vorher = meldungen().size();
+    QElapsedTimer uhr;
+    uhr.start();
+    fenster->StartPrint(2);
+    EXPECT_LT(uhr.elapsed(), data::Connection::kBusyTimeoutMs * 3 / 2);
+    EXPECT_EQ(fenster->ExitCode(), 1);
+    EXPECT_EQ(meldungen().mid(vorher), QStringList(meldung));
+    EXPECT_EQ(fenster->UebergabeBelegt(), meldung.contains(uebergabe));
+  }
+  EXPECT_TRUE(ll->callsOf(QStringLiteral("StartPrintJob")).isEmpty() && !fenster->UebergabeBelegt());
 }
 
 TEST_F(frmDruckenDokumentdruck, AHandOverFileThatIsNoDatabaseFailsTheJobWithTheDatabasesReason) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QProcess>
 
 #include "automation/Application.h"
 #include "automation/clsDruckAllgemein.h"
@@ -14,6 +15,7 @@
 #include "examples/BeispielHost.h"
 #include "foundation/clsConnectionHandler.h"
 #include "foundation/modSkrivant.h"
+#include "platform/data/Connection.h"
 #include "platform/report/RecordingReportControl.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/engine/EngineTestSupport.h"
@@ -21,6 +23,8 @@
 #include "tests/support/Backends.h"
 #include "tests/support/DebugLog.h"
 #include "tests/support/ErrorOf.h"
+#include "tests/support/PrivateCupsd.h"
+#include "tests/support/RequireTool.h"
 
 using testsupport::Backend;
 
@@ -269,4 +273,55 @@ TEST_P(Belege, KleinteileHeadsAndQueueAgreeAfterAServerRestartInTheBatch) {
             QStringList({"1|NULL", "2|20", "3|30", "1|NULL", "2|20", "3|30"}));
   SetDatenverzeichnis(QString());
   SetGlobalConnectList(nullptr);
+}
+
+// Two engines, each a process of its own, print one queue of one hand-over file at the same time.
+// The file serves one of them at a time: each PDF holds its own document's lines, each record its
+// own total, and both engines answer that they printed.
+TEST_P(Belege, TwoEnginesPrintingOneQueueAtOnceEachDocumentItsOwnLines) {
+  SKRIVANT_REQUIRE_TOOL(testsupport::PrivateCupsd::installed(), testsupport::PrivateCupsd::notInstalledMessage());
+  testsupport::PrivateCupsd cupsd;
+  ASSERT_TRUE(cupsd.start() && cupsd.addPclQueue(QStringLiteral("Laser")) &&
+              cupsd.run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("Laser")}))
+      << cupsd.failure();
+  const bool server = GetParam() != Backend::Sqlite;
+  beispiel::BeispielHost host(log.dir().file(QStringLiteral("Arbeit")), server ? db.connectionString() : QString());
+  QString fehler;
+  ASSERT_TRUE(host.einrichten(&fehler)) << qPrintable(fehler);
+  const QString datei = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + data::connectionValue(host.datenbank());
+  const auto con = formulare(), uebergabe = std::make_shared<data::Connection>();
+  uebergabe->Open(datei);
+  constexpr int kBelege = 8;  // document k: "Titel k-a" at k, two of "Titel k-b" at 1.50
+  for (int k = 1; k <= kBelege; ++k) {
+    con->Execute(QStringLiteral("INSERT INTO KleinteilKopf (Nummer, Art, MWSThalb, MWSTvoll) VALUES (?, 3, 0.07, 0.19)"), {k});
+    con->Execute(QStringLiteral("INSERT INTO KleinteilElemente (KopfNummer, LaufendeNummer, Kennziffer, Stueck, Bezeichnung, "
+                                "VK1, VK2, MWST) VALUES (?, 1, 'P', 1, ?, ?, ?, 1), (?, 2, 'P', 2, ?, 1.5, 1.5, 1)"),
+                 {k, QStringLiteral("Titel %1-a").arg(k), double(k), double(k), k, QStringLiteral("Titel %1-b").arg(k)});
+    uebergabe->Execute(QStringLiteral("INSERT INTO KT_DruckTabelle (Nummer, SortID, AuchAlsPDF) VALUES (?, ?, -1)"), {k, k});
+  }
+  QProcess engines[2];
+  QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+  umgebung.insert(QStringLiteral("XDG_DATA_HOME"), log.dir().file(QStringLiteral("xdg")));
+  for (QProcess& e : engines) {
+    e.setProcessEnvironment(umgebung);
+    e.start(QStringLiteral(SKRIVANT_ENGINE_WORKER),
+            {QStringLiteral("kleinteile"), server ? db.connectionString() : datei, host.datenbank(), host.datenverzeichnis()});
+  }
+  for (QProcess& e : engines)
+    while (!e.canReadLine()) ASSERT_TRUE(e.waitForReadyRead(60000)) << e.readAllStandardError().toStdString();
+  for (QProcess& e : engines) e.write("los\n") && e.waitForBytesWritten();  // both at once
+  for (QProcess& e : engines) {
+    ASSERT_TRUE(e.waitForFinished(120000));
+    EXPECT_EQ(e.readAllStandardOutput(), "bereit\nGetExitCode=0\n") << e.readAllStandardError().toStdString();
+  }
+  for (int k = 1; k <= kBelege; ++k) {
+    const QStringList zeilen = testsupport::zeilenMit(
+        testsupport::pdfSeiten(host.datenverzeichnis() + QStringLiteral("RechAusgang/%1.PDF").arg(k)).join(u'\f'), QStringLiteral("Titel "));
+    EXPECT_TRUE(zeilen.size() == 2 && zeilen.filter(QStringLiteral("Titel %1-").arg(k)).size() == 2) << k << "\n" << qPrintable(zeilen.join(u'\n'));
+    const QString summe = QString::number(k + 3), nr = QString::number(k);
+    EXPECT_EQ(enginetest::zeilen(*con, QStringLiteral("SELECT Rechnungsbetrag FROM KleinteilKopf WHERE Nummer=") + nr) +
+                  enginetest::zeilen(*uebergabe, QStringLiteral("SELECT RechBetrag, VorgangGedruckt FROM KT_DruckTabelle WHERE Nummer=") + nr),
+              QStringList({summe, summe + QStringLiteral("|Wahr")}))
+        << k;
+  }
 }

@@ -9,6 +9,7 @@
 #include "foundation/modUtils.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataError.h"
+#include "platform/data/DatabaseLock.h"
 #include "platform/data/Recordset.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/VbError.h"
@@ -221,6 +222,22 @@ TEST_P(DataLayer, TwoWorkstationsAddingTheSameKeysLeaveOneRowEach) {
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT FeldName) FROM Vorgaben")),
               QStringList{QStringLiteral("%1|%1").arg(300 * ++roads)});
   }
+}
+
+// A lock by name that another process holds is not taken, by any connection, until that process
+// is gone: killed, it has let go.
+TEST_P(DataLayer, ALockHeldByAnotherProcessIsFreeOnceItIsKilled) {
+  const QString name = QStringLiteral("Übergabe");
+  QProcess halter;
+  halter.start(QStringLiteral(SKRIVANT_ENGINE_WORKER), {QStringLiteral("sperren"), db.connectionString(), name});
+  ASSERT_TRUE(halter.waitForReadyRead(30000) && halter.readLine() == "gehalten\n") << halter.readAllStandardError().toStdString();
+  EXPECT_TRUE(data::DatabaseLock::isHeld(con, name) && !data::DatabaseLock::isHeld(con, QStringLiteral("Andere")));
+  EXPECT_EQ(data::DatabaseLock::acquire(con, name, 200), nullptr);
+  halter.kill();
+  ASSERT_TRUE(halter.waitForFinished());
+  const auto sperre = data::DatabaseLock::acquire(con, name, data::Connection::kBusyTimeoutMs);
+  ASSERT_NE(sperre, nullptr);
+  EXPECT_TRUE(data::DatabaseLock::isHeld(db.open(), name) && !data::DatabaseLock::acquire(db.open(), name, 0));
 }
 
 TEST_P(DataLayer, YesNoIsTypeElevenWithTrueAsMinusOne) {
