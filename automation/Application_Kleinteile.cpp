@@ -61,20 +61,26 @@ class KleinteilLauf {
   struct Ergebnis {
     double rechnung = 0, voll = 0, halb = 0, ohne = 0, mwstVoll = 0, mwstHalb = 0;
     double rabatt = 0, rabattVoll = 0, rabattHalb = 0, rabattOhne = 0;
+    QString nummer;
     QString pdf;        // empty when no PDF was made
     short mitglied = 0;  // its member of the print batch; 0 when it went out on its own
   };
 
-  // The run's error handler: the description is shown (and logged) and the next step runs.
+  // The run's error handler: the description is shown (and logged) and the next step runs. A
+  // database held locked past the wait stops the run instead: every later statement would wait
+  // as long again, or fail on what the locked one did not give. No step runs after it, and the
+  // run tells the lock once at its end.
   template <typename F>
   bool schritt(F&& step) {
+    if (gesperrt()) return false;
     if (auto e = vb::ignoreErrors(std::forward<F>(step))) {
       vb::logTrappedLine(QStringLiteral("DruckeKleinteile ") + e->description());
-      ui::MsgBox(e->description(), ui::vbOKOnly);
+      if (!gesperrt()) ui::MsgBox(e->description(), ui::vbOKOnly);
       return false;
     }
-    return true;
+    return !gesperrt();
   }
+  bool gesperrt() const { return data::lockFailures().count != sperrenBeiBeginn; }
   QString vorgabe(const QString& name, const QString& standard) {
     return vb::CStr(NZ(a.m_objVorgaben->Value(name, standard)));
   }
@@ -93,12 +99,14 @@ class KleinteilLauf {
     return rs;
   }
 
+  void drucken();
+  void melden();
   std::optional<Ergebnis> dokument(const RsPtr& queue, bool letztes);
   void kopfwerte(const RsPtr& kopf, const RsPtr& queue);
   void abschluss();
   void elemente(const RsPtr& elementeRs, const RsPtr& druck);
   QString elementAbfrage();
-  bool ausgeben(const std::function<void()>& ausgabe);
+  bool fensterJob(const std::function<void()>& job);
   void stapelVermerken();
   bool herausgekommen(const Ergebnis& e) const;
   QString pdfMachen(const QString& datei);
@@ -107,6 +115,8 @@ class KleinteilLauf {
   Application& a;
   frmDrucken& f;
   const bool vorschau;
+  const long sperrenBeiBeginn = data::lockFailures().count;
+  bool sperreGemeldet = false;  // a job of the print window met the lock and told it itself
   std::shared_ptr<clsConnectionHandler> uebergabe;
   QString steuerBefreitText;
   std::int16_t art = 0;  // kept when a head's Art cannot be read
@@ -115,6 +125,7 @@ class KleinteilLauf {
   // The batch was put out, and which of its members did not come out.
   bool stapelAus = false;
   QList<short> stapelFehlend;
+  QStringList nichtGeschrieben;  // documents that came out but could not be marked
   // Group state of one document's lines.
   QString letzterSachbearbeiter, letzteKostenstelle, sachbearbeiterName;
 };
@@ -128,6 +139,13 @@ vb::Variant Application::DruckeKleinteile(bool& Vorschau) {
 
 void KleinteilLauf::ausfuehren() {
   DebugOutput(QStringLiteral("->DruckeKleinteile"));
+  drucken();
+  melden();
+  f.objRsPrintInput.reset();
+  DebugOutput(QStringLiteral("DruckeKleinteile->"));
+}
+
+void KleinteilLauf::drucken() {
   schritt([&] {
     const QString datei = f.Uebergabedatei();
     uebergabe = std::make_shared<clsConnectionHandler>();
@@ -140,7 +158,7 @@ void KleinteilLauf::ausfuehren() {
   // or refill PrintInputTabelle between this run's fill of a document and its print.
   f.JobBeginn();
   std::shared_ptr<data::DatabaseLock> belegung;
-  schritt([&] { belegung = f.UebergabeBelegen(uebergabe->SQLGruppe_Connection(kUebergabe)); });
+  fensterJob([&] { belegung = f.UebergabeBelegen(uebergabe->SQLGruppe_Connection(kUebergabe)); });
   if (!belegung) return;
   schritt([&] {
     a.m_objVorgaben = std::make_shared<clsProgVorgaben>();
@@ -167,7 +185,7 @@ void KleinteilLauf::ausfuehren() {
     return;
   const int anzahl = queue->RecordCount();
   std::vector<std::optional<Ergebnis>> ergebnisse;
-  while (!queue->Eof() && !a.m_blnAbbruch) {
+  while (!queue->Eof() && !a.m_blnAbbruch && !gesperrt()) {
     ergebnisse.push_back(dokument(queue, int(ergebnisse.size()) + 1 == anzahl));
     queue->MoveNext();
   }
@@ -179,18 +197,19 @@ void KleinteilLauf::ausfuehren() {
   // job failed before its output; its message was shown): the documents batched before it still
   // come out, as it would have taken them along. Not after the user cancelled its output.
   if (alle && f.StapelAnzahl > 0 && !f.JobAbgebrochen()) {
-    schritt([&] { f.DruckstapelAusgeben(vorschau ? 1 : 2); });
+    fensterJob([&] { f.DruckstapelAusgeben(vorschau ? 1 : 2); });
     if (f.StapelAnzahl == 0) stapelVermerken();
   }
 
   // A document is marked only once it is on paper (or in the preview). Its head on the host's
   // server is written first: a head that cannot be written leaves its queue row as it was, so
   // queue and head agree and the document is simply queued again.
-  QStringList nichtGeschrieben;
   schritt([&] { queue->MoveFirst(); });
   for (const auto& e : ergebnisse) {
     if (!e || !herausgekommen(*e))
       fehlgeschlagen = true;
+    else if (gesperrt())
+      nichtGeschrieben << QStringLiteral("Vorgang ") + e->nummer;
     else if (const QString grund = zurueckschreiben(queue, *e); !grund.isEmpty())
       nichtGeschrieben << grund;
     schritt([&] { queue->MoveNext(); });
@@ -200,18 +219,32 @@ void KleinteilLauf::ausfuehren() {
     // The documents stay queued; printed later with another job they would come out twice.
     f.DruckstapelVerwerfen();
   }
-  // One message for the run, not a box for every document a lost server refused.
-  if (!nichtGeschrieben.isEmpty()) {
-    const QString meldung = QStringLiteral("Diese Vorgänge wurden ausgegeben, ihre Daten konnten aber nicht "
-                                           "zurückgeschrieben werden; sie bleiben in der Warteschlange:\n") +
-                            nichtGeschrieben.join(QLatin1Char('\n'));
-    DebugOutput(meldung);
-    ui::MsgBox(meldung, ui::vbOKOnly | ui::vbCritical);
-  }
   if (alle && (fehlgeschlagen || !nichtGeschrieben.isEmpty())) f.JobFehlerVermerken();
   schritt([&] { queue->Close(); });
-  f.objRsPrintInput.reset();
-  DebugOutput(QStringLiteral("DruckeKleinteile->"));
+}
+
+// One message for the run, not a box for every document a lost server refused or a locked
+// database kept waiting.
+void KleinteilLauf::melden() {
+  QStringList meldung;
+  if (gesperrt()) {
+    f.JobFehlerVermerken();
+    const data::ConnectionLosses sperre = data::lockFailures();
+    if (!sperreGemeldet)
+      meldung << QStringLiteral("Die Datenbank '%1' wird von einem anderen Programm gesperrt und war nach %2 Sekunden "
+                                "noch nicht frei (%3). Der Druck der Warteschlange wurde abgebrochen; was nicht "
+                                "ausgegeben wurde, bleibt in der Warteschlange.")
+                     .arg(sperre.database)
+                     .arg(data::Connection::kBusyTimeoutMs / 1000)
+                     .arg(sperre.message);
+  }
+  if (!nichtGeschrieben.isEmpty())
+    meldung << QStringLiteral("Diese Vorgänge wurden ausgegeben, ihre Daten konnten aber nicht zurückgeschrieben "
+                              "werden; sie bleiben in der Warteschlange:\n") +
+                   nichtGeschrieben.join(QLatin1Char('\n'));
+  if (meldung.isEmpty()) return;
+  DebugOutput(meldung.join(QLatin1Char('\n')));
+  ui::MsgBox(meldung.join(QLatin1Char('\n')), ui::vbOKOnly | ui::vbCritical);
 }
 
 std::optional<KleinteilLauf::Ergebnis> KleinteilLauf::dokument(const RsPtr& queue, bool letztes) {
@@ -296,6 +329,7 @@ std::optional<KleinteilLauf::Ergebnis> KleinteilLauf::dokument(const RsPtr& queu
   f.objRsPrintInput = druck;
 
   Ergebnis e;
+  e.nummer = nummer;
   const auto summenLesen = [&] {
     e.rechnung = f.Rechnungsbetrag();
     e.voll = f.Rechnungsbetrag_voll();
@@ -311,14 +345,14 @@ std::optional<KleinteilLauf::Ergebnis> KleinteilLauf::dokument(const RsPtr& queu
   if (!letztes) {
     // Before the batch takes the document: it clears the document's data.
     if (auchAlsPDF) e.pdf = pdfMachen(pdfDatei);
-    if (!ausgeben([&] { a.AddToDruckstapel(QStringLiteral("Drucke Vorgang ") + nummer); })) return std::nullopt;
+    if (!fensterJob([&] { a.AddToDruckstapel(QStringLiteral("Drucke Vorgang ") + nummer); })) return std::nullopt;
     e.mitglied = f.StapelAnzahl;
     summenLesen();
     return e;
   }
   // The last document takes the batch along as its last member.
   e.mitglied = f.StapelAnzahl > 0 ? f.StapelAnzahl + 1 : 0;
-  const bool aus = ausgeben([&] { vorschau ? a.PreviewDokument() : a.PrintDokument(); });
+  const bool aus = fensterJob([&] { vorschau ? a.PreviewDokument() : a.PrintDokument(); });
   if (e.mitglied > 0 && f.StapelAnzahl == 0) stapelVermerken();
   if (!herausgekommen(e) || (e.mitglied == 0 && !aus)) return std::nullopt;
   summenLesen();
@@ -326,8 +360,13 @@ std::optional<KleinteilLauf::Ergebnis> KleinteilLauf::dokument(const RsPtr& queu
   return e;
 }
 
-bool KleinteilLauf::ausgeben(const std::function<void()>& ausgabe) {
-  return schritt(ausgabe) && f.JobAusgegeben();
+// A job of the print window: whether it put out what was asked. One that met a locked database
+// has told it with its own message.
+bool KleinteilLauf::fensterJob(const std::function<void()>& job) {
+  const long vorher = data::lockFailures().count;
+  const bool ok = schritt(job);
+  if (data::lockFailures().count != vorher && f.JobFehlgeschlagen()) sperreGemeldet = true;
+  return ok && f.JobAusgegeben();
 }
 
 void KleinteilLauf::stapelVermerken() {
@@ -348,12 +387,10 @@ QString KleinteilLauf::pdfMachen(const QString& datei) {
     return QSet<QString>(l.begin(), l.end());
   };
   const QSet<QString> vorher = reste();
-  bool gemacht = false;
-  schritt([&] {
+  const bool gemacht = fensterJob([&] {
     a.let_PDFArchivDatei(datei);
     a.PDFAusgabeDokument();
-    gemacht = f.JobAusgegeben() && QFileInfo(vb::resolvePath(datei)).isFile();
-  });
+  }) && QFileInfo(vb::resolvePath(datei)).isFile();
   if (!gemacht) fehlgeschlagen = true;
   vb::ignoreErrors([&] {
     for (const QString& neu : reste() - vorher) QFile::remove(QDir(ordner).filePath(neu));

@@ -139,9 +139,10 @@ void markSqlLayerLifetime() { static const SqlLayerLifetime lifetime; }
 ConnectionLosses losses;
 ConnectionLosses locks;
 
-void countLock(const QString& message) {
+void countLock(const QString& message, const QString& file) {
   ++locks.count;
   locks.message = message;
+  locks.database = file;
 }
 
 // The open server connections of the process (one thread): when one of them finds its server
@@ -328,7 +329,7 @@ void Connection::openJet(const QString& dataSource, const QString& systemDatabas
       QSqlQuery probe(db);
       if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
         failure = sqlite::errorMessage(db, probe.lastError());
-        if (sqlite::isLocked(probe.lastError())) countLock(failure);
+        if (sqlite::isLocked(probe.lastError())) countLock(failure, file);
       }
     }
     if (!failure.isEmpty()) db.close();
@@ -499,7 +500,7 @@ QString Connection::failure(const QSqlError& error, const QSqlQuery* query) {
   const QSqlDatabase db = QSqlDatabase::database(m_name, false);
   if (m_sqlite) {
     const QString message = sqlite::errorMessage(db, error);
-    if (sqlite::isLocked(error)) countLock(message);
+    if (sqlite::isLocked(error)) countLock(message, db.databaseName());
     return message;
   }
   QString message = databaseMessage(error);

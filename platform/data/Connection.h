@@ -58,12 +58,13 @@ QString connectionValue(const QString& value);
 struct ConnectionLosses {
   long count = 0;
   QString message;
+  QString database;  // of a lock: the file it was met on
 };
 ConnectionLosses connectionLosses();
 // The statements of this process that failed because another connection held their database
 // locked past the wait (an SQLite file's busy timeout, kBusyTimeoutMs), and the last one's
-// message: told by the count as the losses are, so a caller asks the locked database nothing
-// more and waits once, not once a statement.
+// message and file: told by the count as the losses are, so a caller asks the locked database
+// nothing more and waits once, not once a statement.
 ConnectionLosses lockFailures();
 
 class Connection : public QObject, public std::enable_shared_from_this<Connection> {

@@ -4,6 +4,7 @@
 // closing lines are read back.
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <functional>
@@ -43,13 +44,7 @@ class KleinteileTest : public AutomationFixture {
   void SetUp() override {
     QString fehler;
     ASSERT_TRUE(host.einrichten(&fehler)) << qPrintable(fehler);
-    handler = std::make_shared<clsConnectionHandler>();
-    for (const short gruppe : {short(1), short(2), short(4), short(6)}) {
-      handler->let_SQLGruppe_DB_Provider(gruppe, QStringLiteral("Microsoft.Jet.OLEDB.4.0"));
-      handler->let_SQLGruppe_DB_Properties(gruppe, QStringLiteral("Jet OLEDB:System database"),
-                                           host.datenverzeichnis() + QStringLiteral("SYSTEM.MDW"));
-      handler->let_SQLGruppe_DB_OpenConnection(gruppe, QStringLiteral("Data Source=") + data::connectionValue(host.datenbank()));
-    }
+    handler = verbindungen();
     for (const short art : {short(0), short(2), short(8), short(12)}) {
       short nummer = 0;
       CreateFormular(art, nummer, std::int16_t(2));
@@ -70,6 +65,18 @@ class KleinteileTest : public AutomationFixture {
     SetGlobalConnectList(nullptr);
   }
 
+  // Groups 1, 2, 4 and 6 on the host database, `gruppe` on `datei` instead.
+  std::shared_ptr<clsConnectionHandler> verbindungen(short gruppe = 0, const QString& datei = {}) const {
+    auto h = std::make_shared<clsConnectionHandler>();
+    for (const short g : {short(1), short(2), short(4), short(6)}) {
+      h->let_SQLGruppe_DB_Provider(g, QStringLiteral("Microsoft.Jet.OLEDB.4.0"));
+      h->let_SQLGruppe_DB_Properties(g, QStringLiteral("Jet OLEDB:System database"),
+                                     host.datenverzeichnis() + QStringLiteral("SYSTEM.MDW"));
+      h->let_SQLGruppe_DB_OpenConnection(g, QStringLiteral("Data Source=") +
+                                                data::connectionValue(g == gruppe ? datei : host.datenbank()));
+    }
+    return h;
+  }
   void sql(const QString& s) const { handler->SQLGruppe_Connection(2)->Execute(s); }
   void sql(const char* s) const { sql(QString::fromUtf8(s)); }
   // Every row of `abfrage`, each value as text ("" for Null).
@@ -220,6 +227,36 @@ TEST_F(KleinteileCupsTest, AQueueAnotherEngineHoldsIsToldAsBusy) {
   EXPECT_TRUE(app->GetExitCode() == 1 && stand() == vorher && gespoolt().isEmpty() && app->IsBesetzt());
   belegt.reset();
   EXPECT_FALSE(app->IsBesetzt());
+}
+
+// The settings' or the documents' database held locked by another program: the run waits for it
+// once, stops there and names the file once; nothing is printed or marked.
+TEST_F(KleinteileCupsTest, ALockedHostDatabaseStopsTheRunAfterOneWait) {
+  for (const int n : {1, 2}) {
+    kopf(n, 2);
+    position(n, 1, QStringLiteral("Titel %1").arg(n), 5.0);
+    einreihen(n, n, false);
+  }
+  const auto vorher = stand();
+  const QString datei = temp.file(QStringLiteral("Gesperrt.mdb"));
+  ASSERT_TRUE(QFile::copy(host.datenbank(), datei));
+  for (const short gruppe : {short(6), short(2)}) {
+    SCOPED_TRACE(gruppe);
+    auto app = anwendung();
+    rufe(*app, "ConnectList", {vb::Variant(verbindungen(gruppe, datei))}, CallKind::Set);
+    const auto sperre = std::make_shared<data::Connection>();
+    sperre->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + data::connectionValue(datei));
+    sperre->Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    const auto boxen = dialogs->messageBoxes().size();
+    QElapsedTimer uhr;
+    uhr.start();
+    drucke(*app, false);
+    EXPECT_LT(uhr.elapsed(), data::Connection::kBusyTimeoutMs * 3 / 2);
+    const auto neu = dialogs->messageBoxes().mid(boxen);
+    EXPECT_TRUE(neu.size() == 1 && neu[0].text.contains("'" + datei + "'") && neu[0].text.contains("database is locked"))
+        << neu.size() << qPrintable(neu.value(0).text);
+    EXPECT_TRUE(vb::CLng(rufe(*app, "GetExitCode")) == 1 && stand() == vorher && gespoolt().isEmpty());
+  }
 }
 
 TEST_F(KleinteileCupsTest, QueueOfThreeIsPrintedWithPdfCopiesAndMarkedPrinted) {
