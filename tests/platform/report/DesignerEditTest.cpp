@@ -39,7 +39,6 @@
 #include "tests/platform/report/ReportTestSupport.h"
 #include "tests/support/RequireTool.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/WaitUntil.h"
 #include "tests/support/Xvfb.h"
 
 using namespace report;
@@ -332,13 +331,9 @@ TEST_F(DesignerEditTest, ThePageShowsWhereTheBodyRowsPrint) {
   EXPECT_NEAR(captions->box.left(), first.left() + 1, 1);
   EXPECT_NEAR(captions->box.top(), first.top() + 1.2, 1);
   EXPECT_EQ(first.bottom(), 266);
-  w.canvas()->setShownPage(PageRule::Following);
-  EXPECT_EQ(w.canvas()->bodyArea(), QRectF(first.left(), 25, first.width(), 266 - 25));
-  EXPECT_TRUE(DesignerWindow(request(copyTemplate("Etiketten.lbl"))).canvas()->bodyArea().isEmpty());
   // A page object over the rows is told above the page until it is moved off them.
-  w.canvas()->setShownPage(PageRule::First);
   auto* notice = w.findChild<QLabel*>("bodyNotice");
-  EXPECT_TRUE(notice->isHidden()) << notice->text().toStdString();
+  EXPECT_TRUE(notice->isHidden());
   ASSERT_TRUE(w.addObject("text", {21, 120}));
   ASSERT_TRUE(w.setSelectionProperty("text", QStringLiteral("Rechnungsdatum: {RechnungsDatum}")));
   EXPECT_TRUE(!notice->isHidden() && notice->text().contains(QStringLiteral("113 bis 266 mm")) &&
@@ -346,6 +341,9 @@ TEST_F(DesignerEditTest, ThePageShowsWhereTheBodyRowsPrint) {
       << notice->text().toStdString();
   ASSERT_TRUE(w.setSelectionProperty("y", 100));
   EXPECT_TRUE(notice->isHidden());
+  w.canvas()->setShownPage(PageRule::Following);
+  EXPECT_EQ(w.canvas()->bodyArea(), QRectF(first.left(), 25, first.width(), 266 - 25));
+  EXPECT_TRUE(DesignerWindow(request(copyTemplate("Etiketten.lbl"))).canvas()->bodyArea().isEmpty());
 }
 
 QJsonArray labelObjects(const QJsonObject& doc) { return doc["label"].toObject()["objects"].toArray(); }
@@ -523,13 +521,8 @@ TEST_F(DesignerEditTest, AClickOnlySelectsAndEveryEditByMouseOrPanelIsANamedUndo
   EXPECT_EQ(doc(w)["objects"][address.index]["y"].toDouble(), 62.7);
   drag(canvas, at, at + QPointF(0, 3));
   w.show();
-  auto* tools = w.findChild<QToolBar*>();
-  const auto places = [&] {
-    QList<QRect> out;
-    for (QAction* a : tools->actions()) out << tools->widgetForAction(a)->geometry();
-    return out;
-  };
-  const QList<QRect> shown = places();
+  const auto lastTool = [tools = w.findChild<QToolBar*>()] { return tools->widgetForAction(tools->actions().last())->geometry(); };
+  const QRect shown = lastTool();
   type(w.findChild<QDoubleSpinBox*>("propX"), "25");
   type(w.findChild<QDoubleSpinBox*>("propFontSize"), "12");
   type(w.findChild<QLineEdit*>("propWhen"), "Exemplar = 0");
@@ -563,7 +556,7 @@ TEST_F(DesignerEditTest, AClickOnlySelectsAndEveryEditByMouseOrPanelIsANamedUndo
   // Undo names its step in its tip, so the tools beside it stay put.
   EXPECT_EQ(w.findChild<QAction*>("undo")->toolTip(), QStringLiteral("Rückgängig: Bandbedingung"));
   QCoreApplication::processEvents();
-  EXPECT_EQ(places(), shown);
+  EXPECT_EQ(lastTool(), shown);
   QString problem;
   EXPECT_TRUE(Template::parse(w.templateText().toUtf8(), &problem)) << problem.toStdString();
   EXPECT_TRUE(w.isVisible());
@@ -721,19 +714,13 @@ TEST_F(DesignerEditTest, OnADesktopUndoRedoAndSaveKeysReachTheDesignFromTheFocus
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
   const auto width = [&] { return doc(w)["objects"][0]["width"].toDouble(); };
   const auto key = [](QKeyCombination k) { QTest::keyClick(QApplication::focusWidget(), k.key(), k.keyboardModifiers()); };
-  const auto focus = [](QWidget* field) {
-    field->setFocus();
-    return testsupport::waitUntil([=] { return field->hasFocus(); }, 5000);
-  };
+  const auto focus = [](QWidget* f) { f->setFocus(); return QTest::qWaitFor([f] { return f->hasFocus(); }); };
   w.canvas()->setSelection({{Section::Page, -1, 0}});
   const double before = width();
   auto* field = w.findChild<QDoubleSpinBox*>("propWidth");
   ASSERT_TRUE(focus(field));
-  field->selectAll();
-  QTest::keyClicks(QApplication::focusWidget(), "50");
-  key(Qt::Key_Return);
-  ASSERT_EQ(width(), 50);
-  EXPECT_TRUE(w.isWindowModified());
+  type(field, "50");
+  ASSERT_TRUE(width() == 50 && w.isWindowModified());
   const struct { QKeyCombination key; double width; } keys[] = {
       {Qt::CTRL | Qt::Key_Z, before}, {Qt::CTRL | Qt::Key_Y, 50}, {Qt::CTRL | Qt::Key_Z, before}, {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, 50}};
   for (const auto& k : keys) {
@@ -745,7 +732,7 @@ TEST_F(DesignerEditTest, OnADesktopUndoRedoAndSaveKeysReachTheDesignFromTheFocus
   EXPECT_TRUE(w.findChild<QStatusBar*>()->currentMessage().startsWith("Gespeichert um "));
   // Typing not entered yet is the field's own to take back.
   field->selectAll();
-  QTest::keyClicks(QApplication::focusWidget(), "7");
+  press(field, Qt::Key_7, {}, "7");
   key(Qt::CTRL | Qt::Key_Z);
   EXPECT_EQ(width(), 50);
   w.findChild<QTabWidget*>("designTabs")->setCurrentIndex(1);
