@@ -463,50 +463,40 @@ TEST_F(frmDruckFormulareTest, CaptionsShowWholeAndTheWindowKeepsItsSize) {
     EXPECT_NE(f.findChild<QLabel*>(QString::fromUtf8(beschriftung)), nullptr) << beschriftung;
 }
 
-// The host keeps its handler and points groups 4 and 6 at another client's database (B, then one
-// without form tables, then B again): the window shows that database at the next click or open,
-// what cannot be read is told, and neither database gets the other's values.
-TEST_F(frmDruckFormulareTest, AHandlerPointedAtAnotherDatabaseReloadsTheWindow) {
-  zweiDatenbanken();
-  oeffnen(3, 1);
-  waehle("F0003V001DL");  // the user only looks
-  const QString leerDatei = log.dir().file(QStringLiteral("Leer.mdb"));
-  QFile(leerDatei).open(QIODevice::WriteOnly);
-  const auto leer = std::make_shared<data::Connection>();
-  leer->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + leerDatei);
-  const auto wechseln = [&](const std::shared_ptr<data::Connection>& datenbank, bool oeffnen) {
-    for (const short gruppe : {short(4), short(6)}) handler->set_SQLGruppe_Connection(gruppe, vb::Variant(datenbank));
-    if (oeffnen) rufe(*app, "FormularGestaltung", {std::int16_t(3), std::int16_t(1)});
-  };
-  wechseln(b, false);
-  waehle("F0003V001T");
-  EXPECT_EQ(feld("ctrTexte1", "Ueberschrift").text(), QStringLiteral("Ueberschrift-B"));
-  wechseln(leer, true);
-  const auto boxen = dialogs->messageBoxes();
-  ASSERT_EQ(boxen.size(), 1);
-  EXPECT_TRUE(boxen[0].text.startsWith(
-      QStringLiteral("Die Vorlagen der Datenbank '%1' können nicht gelesen werden: no such table").arg(leerDatei)));
-  EXPECT_EQ(fenster().AuswahlTree()->topLevelItemCount(), 0);
-  EXPECT_EQ(panel(), QString());
-  wechseln(b, true);
-  EXPECT_EQ(fenster().Knoten(QStringLiteral("F0003V001"))->text(0), QStringLiteral("Vorlage-B"));
-  ueberschriftBAendernUndSchliessen();
-}
-
 // Another program holds A's file while host B opens the window: A's open node cannot be saved,
-// which is told, and the window shows B all the same; B's user's change lands in B.
-TEST_F(frmDruckFormulareTest, ADatabaseHeldByAnotherProgramIsToldAndTheWindowShowsTheNewOne) {
+// which is told, and the window shows B all the same. Host B then points its handler's groups 4
+// and 6 at A, at a database without form tables and at B again: the window shows each at the next
+// click or open, what cannot be read is told, and neither database gets the other's values.
+TEST_F(frmDruckFormulareTest, TheWindowFollowsItsHostsDatabaseAndTellsWhatCannotBeSavedOrRead) {
   zweiDatenbanken();
   oeffnen(3, 1);
   waehle("F0003V001T");
-  const auto sperre = std::make_shared<data::Connection>();
-  sperre->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + host.datenbank());
-  sperre->Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+  const auto fremd = std::make_shared<data::Connection>();  // another program, then an empty file
+  fremd->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + host.datenbank());
+  fremd->Execute(QStringLiteral("BEGIN EXCLUSIVE"));
   oeffnenB();
-  sperre->Close();
+  fremd->Close();
   ASSERT_EQ(dialogs->messageBoxes().size(), 1);
   EXPECT_EQ(dialogs->messageBoxes()[0].text, QStringLiteral("Die Änderungen an „Rechnung - Vorlage-A - Texte“ konnten nicht "
                                                             "in der Datenbank '%1' gespeichert werden: database is locked")
                                                  .arg(host.datenbank()));
+  const QString leer = log.dir().file(QStringLiteral("Leer.mdb"));
+  QFile(leer).open(QIODevice::WriteOnly);
+  fremd->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + leer);
+  const auto wechseln = [&](const std::shared_ptr<data::Connection>& datenbank, bool oeffnen) {
+    for (const short gruppe : {short(4), short(6)}) handlerB->set_SQLGruppe_Connection(gruppe, vb::Variant(datenbank));
+    if (oeffnen) rufe(*appB, "FormularGestaltung", {std::int16_t(3), std::int16_t(1)});
+  };
+  wechseln(a, false);
+  waehle("F0003V001T");
+  EXPECT_EQ(feld("ctrTexte1", "Ueberschrift").text(), QStringLiteral("Ueberschrift-A"));
+  wechseln(fremd, true);
+  ASSERT_EQ(dialogs->messageBoxes().size(), 2);
+  EXPECT_TRUE(dialogs->messageBoxes()[1].text.startsWith(
+      QStringLiteral("Die Vorlagen der Datenbank '%1' können nicht gelesen werden: no such table").arg(leer)));
+  EXPECT_EQ(fenster().AuswahlTree()->topLevelItemCount(), 0);
+  EXPECT_EQ(panel(), QString());
+  wechseln(b, true);
+  EXPECT_EQ(fenster().Knoten(QStringLiteral("F0003V001"))->text(0), QStringLiteral("Vorlage-B"));
   ueberschriftBAendernUndSchliessen();
 }
