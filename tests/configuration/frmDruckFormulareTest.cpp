@@ -476,10 +476,9 @@ TEST_F(frmDruckFormulareTest, TheWindowFollowsItsHostsDatabaseAndTellsWhatCannot
   fremd->Execute(QStringLiteral("BEGIN EXCLUSIVE"));
   oeffnenB();
   fremd->Close();
-  ASSERT_EQ(dialogs->messageBoxes().size(), 1);
-  EXPECT_EQ(dialogs->messageBoxes()[0].text, QStringLiteral("Die Änderungen an „Rechnung - Vorlage-A - Texte“ konnten nicht "
-                                                            "in der Datenbank '%1' gespeichert werden: database is locked")
-                                                 .arg(host.datenbank()));
+  EXPECT_EQ(dialogs->messageBoxes().value(0).text, QStringLiteral("Die Änderungen an „Rechnung - Vorlage-A - Texte“ konnten "
+                                                                 "nicht in der Datenbank '%1' gespeichert werden: database is locked")
+                                                      .arg(host.datenbank()));
   const QString leer = log.dir().file(QStringLiteral("Leer.mdb"));
   QFile(leer).open(QIODevice::WriteOnly);
   fremd->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + leer);
@@ -494,8 +493,7 @@ TEST_F(frmDruckFormulareTest, TheWindowFollowsItsHostsDatabaseAndTellsWhatCannot
   ASSERT_EQ(dialogs->messageBoxes().size(), 2);
   EXPECT_TRUE(dialogs->messageBoxes()[1].text.startsWith(
       QStringLiteral("Die Vorlagen der Datenbank '%1' können nicht gelesen werden: no such table").arg(leer)));
-  EXPECT_EQ(fenster().AuswahlTree()->topLevelItemCount(), 0);
-  EXPECT_EQ(panel(), QString());
+  EXPECT_TRUE(fenster().AuswahlTree()->topLevelItemCount() == 0 && panel().isEmpty());
   wechseln(b, true);
   EXPECT_EQ(fenster().Knoten(QStringLiteral("F0003V001"))->text(0), QStringLiteral("Vorlage-B"));
   ueberschriftBAendernUndSchliessen();

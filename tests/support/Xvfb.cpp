@@ -22,19 +22,16 @@ void runCurrentTestUnderXvfb(const XvfbOptions& options) {
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(options.scale));
   // openbox says it is ready through its start-up command; the test waits for that, at most 10 s.
-  const QString script = wm ? QStringLiteral(
-                                  "ready=$(mktemp -u); openbox --startup \"touch $ready\" >/dev/null 2>&1 & "
-                                  "for i in $(seq 200); do [ -e \"$ready\" ] && break; sleep 0.05; done; "
-                                  "[ -e \"$ready\" ] || { echo 'openbox did not start'; exit 3; }; rm -f \"$ready\"; "
-                                  "exec \"$@\"")
-                            : QStringLiteral("exec \"$@\"");
+  const QString openbox = QStringLiteral(
+      "r=$(mktemp -u); openbox --startup \"touch $r\" >/dev/null 2>&1 & for i in $(seq 200); do [ -e $r ] && break; "
+      "sleep 0.05; done; [ -e $r ] || { echo 'openbox did not start'; exit 3; }; rm -f $r; ");
   QProcess run;
   run.setProcessEnvironment(env);
   run.setProcessChannelMode(QProcess::MergedChannels);
   run.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"),
                       QStringLiteral("-screen 0 %1x%2x24").arg(options.screen.width()).arg(options.screen.height()),
-                      QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"),
-                      QCoreApplication::applicationFilePath(),
+                      QStringLiteral("sh"), QStringLiteral("-c"), (wm ? openbox : QString()) + QStringLiteral("exec \"$@\""),
+                      QStringLiteral("sh"), QCoreApplication::applicationFilePath(),
                       QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
   ASSERT_TRUE(run.waitForFinished(240000)) << "the run under Xvfb did not end";
   const QString output = QString::fromUtf8(run.readAll());

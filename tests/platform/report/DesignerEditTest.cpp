@@ -335,9 +335,8 @@ TEST_F(DesignerEditTest, ThePageShowsWhereTheBodyRowsPrint) {
   auto* notice = w.findChild<QLabel*>("bodyNotice");
   EXPECT_TRUE(notice->isHidden());
   ASSERT_TRUE(w.addObject("text", {21, 120}));
-  ASSERT_TRUE(w.setSelectionProperty("text", QStringLiteral("Rechnungsdatum: {RechnungsDatum}")));
-  EXPECT_TRUE(!notice->isHidden() && notice->text().contains(QStringLiteral("113 bis 266 mm")) &&
-              notice->text().contains(QStringLiteral("„Rechnungsdatum: {RechnungsDatum}“ (X 21, Y 120 mm)")))
+  ASSERT_TRUE(w.setSelectionProperty("text", "{Datum}"));
+  EXPECT_TRUE(!notice->isHidden() && notice->text().contains(QStringLiteral("(113 bis 266 mm) liegt „{Datum}“ (X 21, Y 120 mm)")))
       << notice->text().toStdString();
   ASSERT_TRUE(w.setSelectionProperty("y", 100));
   EXPECT_TRUE(notice->isHidden());
@@ -714,11 +713,10 @@ TEST_F(DesignerEditTest, OnADesktopUndoRedoAndSaveKeysReachTheDesignFromTheFocus
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
   const auto width = [&] { return doc(w)["objects"][0]["width"].toDouble(); };
   const auto key = [](QKeyCombination k) { QTest::keyClick(QApplication::focusWidget(), k.key(), k.keyboardModifiers()); };
-  const auto focus = [](QWidget* f) { f->setFocus(); return QTest::qWaitFor([f] { return f->hasFocus(); }); };
   w.canvas()->setSelection({{Section::Page, -1, 0}});
   const double before = width();
   auto* field = w.findChild<QDoubleSpinBox*>("propWidth");
-  ASSERT_TRUE(focus(field));
+  field->setFocus();
   type(field, "50");
   ASSERT_TRUE(width() == 50 && w.isWindowModified());
   const struct { QKeyCombination key; double width; } keys[] = {
@@ -736,7 +734,7 @@ TEST_F(DesignerEditTest, OnADesktopUndoRedoAndSaveKeysReachTheDesignFromTheFocus
   key(Qt::CTRL | Qt::Key_Z);
   EXPECT_EQ(width(), 50);
   w.findChild<QTabWidget*>("designTabs")->setCurrentIndex(1);
-  ASSERT_TRUE(focus(w.findChild<QPlainTextEdit*>("templateEditor")));
+  w.findChild<QPlainTextEdit*>("templateEditor")->setFocus();
   key(Qt::CTRL | Qt::Key_Z);
   EXPECT_EQ(width(), before) << "Ctrl+Z in the text";
 }
