@@ -240,9 +240,8 @@ TEST_F(ctrDruckerschachtTest, FurtherPagesShowWhereTheyPrint) {
   EXPECT_TRUE(dialogs->messageBoxes().isEmpty());
 }
 
-// The clerk types a second range by the keyboard, first copy then last: a first copy alone is no
-// range yet; once both are typed the range is compared with the others, and an overlap is told
-// with what was typed, in a box that says what it is about.
+// A range typed by the keyboard, first copy then last, is compared with the others once both are
+// typed; an overlap is told with what was typed, under a title that names it.
 TEST_F(ctrDruckerschachtTest, ACopyRangeIsCheckedOnceBothItsCopiesAreTyped) {
   SKRIVANT_UNDER_XVFB({});
   bereich(kPC, kNummer, 1, 99, QStringLiteral("Laser"), 1, 1);

@@ -42,21 +42,19 @@ class frmDruckFormulareTest : public VorlagenFixture {
     for (const short gruppe : {short(4), short(6)}) handler->set_SQLGruppe_Connection(gruppe, vb::Variant(b));
     return handler;
   }
-  // Host A's and host B's rows of form 3/1 (routes of this workstation, a printer for both pages;
-  // heading and file; the template's name), kept in vorherA and vorherB.
+  // Host A's and host B's rows of form 3/1 (routes, heading, file, template name), kept in vorherA and vorherB.
   void zweiDatenbanken() {
     sql(QStringLiteral("INSERT INTO Auftrag_Formular_Druckerschacht_Neu (FormStatus, FormNummer, RechnerName, "
                        "VonExemplar, BisExemplar, VonSeite, BisSeite, Drucker, SchachtText, LetzteSeiteZuerst) VALUES "
-                       "(3, 1, '%1', 1, 99, 1, 1, 'Drucker-A', '', 0), (3, 1, '%1', 1, 99, 2, 99999, 'Drucker-A', '', 0)")
+                       "(3, 1, '%1', 1, 99, 1, 1, 'Drucker', '', 0), (3, 1, '%1', 1, 99, 2, 99999, 'Drucker', '', 0)")
             .arg(GetRechnerName()));
-    sql("UPDATE Auftrag_Formular_Neu SET ÜberschriftText='Ueberschrift-A', Formatdatei='A.lst'");
-    sql("UPDATE Auftrag_Formular_Vorlagen SET FormularText='Vorlage-A'");
     a = handler->SQLGruppe_Connection(4);
     handlerB = zweiterHost();
-    for (const char* aenderung : {"UPDATE Auftrag_Formular_Druckerschacht_Neu SET Drucker='Drucker-B'",
-                                 "UPDATE Auftrag_Formular_Neu SET ÜberschriftText='Ueberschrift-B', Formatdatei='B.lst'",
-                                 "UPDATE Auftrag_Formular_Vorlagen SET FormularText='Vorlage-B'"})
-      b->Execute(QString::fromUtf8(aenderung));
+    for (const auto& [datenbank, wer] : {std::pair{a, "A"}, std::pair{b, "B"}})
+      for (const char* aenderung : {"UPDATE Auftrag_Formular_Druckerschacht_Neu SET Drucker='Drucker-%1'",
+                                   "UPDATE Auftrag_Formular_Neu SET ÜberschriftText='Ueberschrift-%1', Formatdatei='%1.lst'",
+                                   "UPDATE Auftrag_Formular_Vorlagen SET FormularText='Vorlage-%1'"})
+        datenbank->Execute(QString::fromUtf8(aenderung).arg(QLatin1String(wer)));
     vorherA = stand(*a);
     vorherB = stand(*b);
   }

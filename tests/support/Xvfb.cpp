@@ -13,8 +13,7 @@ bool underXvfb() { return qEnvironmentVariableIsSet("SKRIVANT_TEST_UNDER_XVFB");
 void runCurrentTestUnderXvfb(const XvfbOptions& options) {
   const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
   SKRIVANT_REQUIRE_TOOL(!xvfbRun.isEmpty(), "xvfb-run is not installed (scripts/setup installs xvfb)");
-  const bool wm = options.windowManager;
-  SKRIVANT_REQUIRE_TOOL(!wm || !QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty(),
+  SKRIVANT_REQUIRE_TOOL(!options.windowManager || !QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty(),
                         "openbox is not installed (scripts/setup installs it)");
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -30,13 +29,12 @@ void runCurrentTestUnderXvfb(const XvfbOptions& options) {
   run.setProcessChannelMode(QProcess::MergedChannels);
   run.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"),
                       QStringLiteral("-screen 0 %1x%2x24").arg(options.screen.width()).arg(options.screen.height()),
-                      QStringLiteral("sh"), QStringLiteral("-c"), (wm ? openbox : QString()) + QStringLiteral("exec \"$@\""),
+                      QStringLiteral("sh"), QStringLiteral("-c"), (options.windowManager ? openbox : QString()) + QStringLiteral("exec \"$@\""),
                       QStringLiteral("sh"), QCoreApplication::applicationFilePath(),
                       QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
   ASSERT_TRUE(run.waitForFinished(240000)) << "the run under Xvfb did not end";
   const QString output = QString::fromUtf8(run.readAll());
-  EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
-  EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+  EXPECT_TRUE(run.exitCode() == 0 && output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
 }
 
 }  // namespace testsupport

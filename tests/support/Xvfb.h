@@ -1,11 +1,8 @@
 #pragma once
-// Window tests on a real X display. At the top of a test body,
-//
-//   SKRIVANT_UNDER_XVFB({.scale = 2});
-//
-// runs that one test again in a child of this program under xvfb-run on the xcb platform, with
-// openbox managing the windows unless asked otherwise, so frames, focus and keys behave as on a
-// desktop; the calling test fails when that run fails. Without xvfb-run or openbox it skips.
+// Window tests on a real X display: SKRIVANT_UNDER_XVFB({.scale = 2}); at the top of a test body
+// runs that test again in a child under xvfb-run on the xcb platform, with openbox managing the
+// windows unless asked otherwise, so frames, focus and keys behave as on a desktop. The calling
+// test fails when that run fails, and skips without xvfb-run or openbox.
 #include <gtest/gtest.h>
 
 #include <QSize>
@@ -20,6 +17,7 @@ struct XvfbOptions {
 
 // Whether this process is the run on the X display.
 bool underXvfb();
+// Runs the running test again on a fresh X display.
 void runCurrentTestUnderXvfb(const XvfbOptions& options);
 
 }  // namespace testsupport

@@ -719,11 +719,10 @@ TEST_F(DesignerEditTest, OnADesktopUndoRedoAndSaveKeysReachTheDesignFromTheFocus
   field->setFocus();
   type(field, "50");
   ASSERT_TRUE(width() == 50 && w.isWindowModified());
-  const struct { QKeyCombination key; double width; } keys[] = {
-      {Qt::CTRL | Qt::Key_Z, before}, {Qt::CTRL | Qt::Key_Y, 50}, {Qt::CTRL | Qt::Key_Z, before}, {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, 50}};
-  for (const auto& k : keys) {
-    key(k.key);
-    EXPECT_EQ(width(), k.width) << QKeySequence(k.key).toString().toStdString();
+  for (const auto& [k, expected] : {std::pair{Qt::CTRL | Qt::Key_Z, before}, std::pair{Qt::CTRL | Qt::Key_Y, 50.0},
+                                    std::pair{Qt::CTRL | Qt::Key_Z, before}, std::pair{Qt::CTRL | Qt::SHIFT | Qt::Key_Z, 50.0}}) {
+    key(k);
+    EXPECT_EQ(width(), expected) << QKeySequence(k).toString().toStdString();
   }
   key(Qt::CTRL | Qt::Key_S);
   EXPECT_FALSE(w.isWindowModified());
