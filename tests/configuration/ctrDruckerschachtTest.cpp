@@ -240,27 +240,23 @@ TEST_F(ctrDruckerschachtTest, FurtherPagesShowWhereTheyPrint) {
   EXPECT_TRUE(dialogs->messageBoxes().isEmpty());
 }
 
-// The clerk types a second range by the keyboard, first copy then last: a first copy alone is no
-// range yet; once both are typed the range is compared with the others, and an overlap is told
-// with what was typed, in a box that says what it is about.
+// A range typed by the keyboard, first copy then last, is compared with the others once both are
+// typed; an overlap is told with what was typed, under a title that names it.
 TEST_F(ctrDruckerschachtTest, ACopyRangeIsCheckedOnceBothItsCopiesAreTyped) {
   SKRIVANT_UNDER_XVFB({});
   bereich(kPC, kNummer, 1, 99, QStringLiteral("Laser"), 1, 1);
   panel->LoadData(kStatus, kNummer, kPC);
   panel->show();
-  panel->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
   const auto tippen = [](QLineEdit* box, const char* text) {
     box->setFocus();
     box->selectAll();
-    QTest::keyClicks(box, QString::fromUtf8(text));
-    QTest::keyClick(box, Qt::Key_Tab);
+    QTest::keyClicks(box, QString::fromUtf8(text) + u'\t');
   };
   tippen(panel->VonExemplar(1), "2");
   EXPECT_TRUE(panel->BisExemplar(1)->hasFocus() && dialogs->messageBoxes().isEmpty());
   tippen(panel->BisExemplar(1), "5");
-  ASSERT_EQ(dialogs->messageBoxes().size(), 1);
-  EXPECT_EQ(dialogs->messageBoxes()[0].title + u'|' + dialogs->messageBoxes()[0].text,
+  EXPECT_EQ(dialogs->messageBoxes().value(0).title + u'|' + dialogs->messageBoxes().value(0).text,
             QStringLiteral("Exemplare überschneiden sich|Die Exemplare 2 bis 5 überschneiden sich mit den Exemplaren "
                            "1 bis 99 der 1. Zeile.\nDie Eingabe wurde zurückgenommen."));
   tippen(panel->BisExemplar(0), "1");

@@ -42,21 +42,19 @@ class frmDruckFormulareTest : public VorlagenFixture {
     for (const short gruppe : {short(4), short(6)}) handler->set_SQLGruppe_Connection(gruppe, vb::Variant(b));
     return handler;
   }
-  // Host A's and host B's rows of form 3/1 (routes of this workstation, a printer for both pages;
-  // heading and file; the template's name), kept in vorherA and vorherB.
+  // Host A's and host B's rows of form 3/1 (routes, heading, file, template name), kept in vorherA and vorherB.
   void zweiDatenbanken() {
     sql(QStringLiteral("INSERT INTO Auftrag_Formular_Druckerschacht_Neu (FormStatus, FormNummer, RechnerName, "
                        "VonExemplar, BisExemplar, VonSeite, BisSeite, Drucker, SchachtText, LetzteSeiteZuerst) VALUES "
-                       "(3, 1, '%1', 1, 99, 1, 1, 'Drucker-A', '', 0), (3, 1, '%1', 1, 99, 2, 99999, 'Drucker-A', '', 0)")
+                       "(3, 1, '%1', 1, 99, 1, 1, 'Drucker', '', 0), (3, 1, '%1', 1, 99, 2, 99999, 'Drucker', '', 0)")
             .arg(GetRechnerName()));
-    sql("UPDATE Auftrag_Formular_Neu SET ÜberschriftText='Ueberschrift-A', Formatdatei='A.lst'");
-    sql("UPDATE Auftrag_Formular_Vorlagen SET FormularText='Vorlage-A'");
     a = handler->SQLGruppe_Connection(4);
     handlerB = zweiterHost();
-    for (const char* aenderung : {"UPDATE Auftrag_Formular_Druckerschacht_Neu SET Drucker='Drucker-B'",
-                                 "UPDATE Auftrag_Formular_Neu SET ÜberschriftText='Ueberschrift-B', Formatdatei='B.lst'",
-                                 "UPDATE Auftrag_Formular_Vorlagen SET FormularText='Vorlage-B'"})
-      b->Execute(QString::fromUtf8(aenderung));
+    for (const auto& [datenbank, wer] : {std::pair{a, "A"}, std::pair{b, "B"}})
+      for (const char* aenderung : {"UPDATE Auftrag_Formular_Druckerschacht_Neu SET Drucker='Drucker-%1'",
+                                   "UPDATE Auftrag_Formular_Neu SET ÜberschriftText='Ueberschrift-%1', Formatdatei='%1.lst'",
+                                   "UPDATE Auftrag_Formular_Vorlagen SET FormularText='Vorlage-%1'"})
+        datenbank->Execute(QString::fromUtf8(aenderung).arg(QLatin1String(wer)));
     vorherA = stand(*a);
     vorherB = stand(*b);
   }
@@ -463,50 +461,38 @@ TEST_F(frmDruckFormulareTest, CaptionsShowWholeAndTheWindowKeepsItsSize) {
     EXPECT_NE(f.findChild<QLabel*>(QString::fromUtf8(beschriftung)), nullptr) << beschriftung;
 }
 
-// The host keeps its handler and points groups 4 and 6 at another client's database (B, then one
-// without form tables, then B again): the window shows that database at the next click or open,
-// what cannot be read is told, and neither database gets the other's values.
-TEST_F(frmDruckFormulareTest, AHandlerPointedAtAnotherDatabaseReloadsTheWindow) {
+// Another program holds A's file while host B opens the window: A's open node cannot be saved,
+// which is told, and the window shows B all the same. Host B then points its handler's groups 4
+// and 6 at A, at a database without form tables and at B again: the window shows each at the next
+// click or open, what cannot be read is told, and neither database gets the other's values.
+TEST_F(frmDruckFormulareTest, TheWindowFollowsItsHostsDatabaseAndTellsWhatCannotBeSavedOrRead) {
   zweiDatenbanken();
   oeffnen(3, 1);
-  waehle("F0003V001DL");  // the user only looks
-  const QString leerDatei = log.dir().file(QStringLiteral("Leer.mdb"));
-  QFile(leerDatei).open(QIODevice::WriteOnly);
-  const auto leer = std::make_shared<data::Connection>();
-  leer->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + leerDatei);
-  const auto wechseln = [&](const std::shared_ptr<data::Connection>& datenbank, bool oeffnen) {
-    for (const short gruppe : {short(4), short(6)}) handler->set_SQLGruppe_Connection(gruppe, vb::Variant(datenbank));
-    if (oeffnen) rufe(*app, "FormularGestaltung", {std::int16_t(3), std::int16_t(1)});
-  };
-  wechseln(b, false);
   waehle("F0003V001T");
-  EXPECT_EQ(feld("ctrTexte1", "Ueberschrift").text(), QStringLiteral("Ueberschrift-B"));
-  wechseln(leer, true);
-  const auto boxen = dialogs->messageBoxes();
-  ASSERT_EQ(boxen.size(), 1);
-  EXPECT_TRUE(boxen[0].text.startsWith(
-      QStringLiteral("Die Vorlagen der Datenbank '%1' können nicht gelesen werden: no such table").arg(leerDatei)));
-  EXPECT_EQ(fenster().AuswahlTree()->topLevelItemCount(), 0);
-  EXPECT_EQ(panel(), QString());
+  const auto fremd = std::make_shared<data::Connection>();  // another program, then an empty file
+  fremd->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + host.datenbank());
+  fremd->Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+  oeffnenB();
+  fremd->Close();
+  EXPECT_EQ(dialogs->messageBoxes().value(0).text, QStringLiteral("Die Änderungen an „Rechnung - Vorlage-A - Texte“ konnten "
+                                                                 "nicht in der Datenbank '%1' gespeichert werden: database is locked")
+                                                      .arg(host.datenbank()));
+  const QString leer = log.dir().file(QStringLiteral("Leer.mdb"));
+  QFile(leer).open(QIODevice::WriteOnly);
+  fremd->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + leer);
+  const auto wechseln = [&](const std::shared_ptr<data::Connection>& datenbank, bool oeffnen) {
+    for (const short gruppe : {short(4), short(6)}) handlerB->set_SQLGruppe_Connection(gruppe, vb::Variant(datenbank));
+    if (oeffnen) rufe(*appB, "FormularGestaltung", {std::int16_t(3), std::int16_t(1)});
+  };
+  wechseln(a, false);
+  waehle("F0003V001T");
+  EXPECT_EQ(feld("ctrTexte1", "Ueberschrift").text(), QStringLiteral("Ueberschrift-A"));
+  wechseln(fremd, true);
+  ASSERT_EQ(dialogs->messageBoxes().size(), 2);
+  EXPECT_TRUE(dialogs->messageBoxes()[1].text.startsWith(
+      QStringLiteral("Die Vorlagen der Datenbank '%1' können nicht gelesen werden: no such table").arg(leer)));
+  EXPECT_TRUE(fenster().AuswahlTree()->topLevelItemCount() == 0 && panel().isEmpty());
   wechseln(b, true);
   EXPECT_EQ(fenster().Knoten(QStringLiteral("F0003V001"))->text(0), QStringLiteral("Vorlage-B"));
-  ueberschriftBAendernUndSchliessen();
-}
-
-// Another program holds A's file while host B opens the window: A's open node cannot be saved,
-// which is told, and the window shows B all the same; B's user's change lands in B.
-TEST_F(frmDruckFormulareTest, ADatabaseHeldByAnotherProgramIsToldAndTheWindowShowsTheNewOne) {
-  zweiDatenbanken();
-  oeffnen(3, 1);
-  waehle("F0003V001T");
-  const auto sperre = std::make_shared<data::Connection>();
-  sperre->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + host.datenbank());
-  sperre->Execute(QStringLiteral("BEGIN EXCLUSIVE"));
-  oeffnenB();
-  sperre->Close();
-  ASSERT_EQ(dialogs->messageBoxes().size(), 1);
-  EXPECT_EQ(dialogs->messageBoxes()[0].text, QStringLiteral("Die Änderungen an „Rechnung - Vorlage-A - Texte“ konnten nicht "
-                                                            "in der Datenbank '%1' gespeichert werden: database is locked")
-                                                 .arg(host.datenbank()));
   ueberschriftBAendernUndSchliessen();
 }

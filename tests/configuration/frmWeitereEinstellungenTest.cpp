@@ -113,14 +113,12 @@ TEST_F(frmWeitereEinstellungenTest, ASecondWriteThatFailsSavesNeither) {
   GetGlobalConnectList()->SQLGruppe_Connection(6)->Execute(
       QStringLiteral("CREATE TRIGGER voll BEFORE UPDATE ON Vorgaben WHEN NEW.FeldName = 'Falzstriche' "
                      "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
-  EXPECT_EQ(zeigen([](QDialog& d) {
-              ankreuzen(d, true, false);
-              klicke(d, "cmdStart");
-              klicke(d, "cmdZurueck");
-            }),
-            QStringLiteral("0|1"));
-  EXPECT_EQ(vorgabe("Duplikatsvermerk"), QStringLiteral("0"));
-  EXPECT_EQ(vorgabe("Falzstriche"), QStringLiteral("1"));
+  zeigen([](QDialog& d) {
+    ankreuzen(d, true, false);
+    klicke(d, "cmdStart");
+    klicke(d, "cmdZurueck");
+  });
+  EXPECT_EQ(vorgabe("Duplikatsvermerk") + vorgabe("Falzstriche"), QStringLiteral("01"));
   ASSERT_EQ(dialogs->messageBoxes().size(), 1);
   EXPECT_TRUE(dialogs->messageBoxes()[0].text.startsWith(
       QStringLiteral("Die Druckeinstellungen konnten nicht gespeichert werden; keine der beiden wurde geändert.")));

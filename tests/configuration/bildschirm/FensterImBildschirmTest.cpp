@@ -16,21 +16,16 @@
 
 namespace {
 
-// Every visible window whole on the screen, its frame included: under a window manager once it
-// has framed the window (the frame comes after the window is shown).
+// Every visible window whole on the screen, its frame included.
 void allesImBild(const char* wo) {
   QCoreApplication::processEvents();
   for (const QWidget* w : QApplication::topLevelWidgets()) {
     if (!w->isVisible()) continue;
-    const auto imBild = [w] { return w->screen()->availableGeometry().contains(w->frameGeometry()); };
-    if (testsupport::underXvfb()) {
-      ASSERT_TRUE(testsupport::waitUntil([w] { return !w->windowHandle()->frameMargins().isNull(); }, 5000))
-          << wo << ": no frame";
-      testsupport::waitUntil(imBild, 3000);
-    }
-    EXPECT_TRUE(imBild()) << wo << ": " << w->metaObject()->className() << " frame " << w->frameGeometry().width() << "x"
-                          << w->frameGeometry().height() << " at " << w->frameGeometry().x() << ","
-                          << w->frameGeometry().y();
+    // A window manager frames a window only after it is shown.
+    ASSERT_TRUE(!testsupport::underXvfb() || testsupport::waitUntil([w] { return !w->windowHandle()->frameMargins().isNull(); }, 5000))
+        << wo;
+    EXPECT_TRUE(testsupport::waitUntil([w] { return w->screen()->availableGeometry().contains(w->frameGeometry()); }, 3000))
+        << wo << ": " << w->metaObject()->className() << " " << w->frameGeometry().width() << "x" << w->frameGeometry().height();
   }
 }
 
@@ -43,20 +38,9 @@ ui::ScriptedDialogs::WindowScript ansehen(const char* wo, std::function<void(QDi
   };
 }
 
-class WindowsOnTheScreen : public vorlagentest::VorlagenFixture {
- protected:
-  // The windows of the engine, one after the other, each looked at while it is open.
-  void jedesFensterAnsehen();
-};
+using WindowsOnTheScreen = vorlagentest::VorlagenFixture;
 
-TEST_F(WindowsOnTheScreen, EveryWindowOfTheEngineOpensWithinTheScreenAt200Percent) { jedesFensterAnsehen(); }
-
-TEST_F(WindowsOnTheScreen, UnderAWindowManagerEveryFrameStaysWithinTheScreenAt200Percent) {
-  SKRIVANT_UNDER_XVFB({.scale = 2});
-  jedesFensterAnsehen();
-}
-
-void WindowsOnTheScreen::jedesFensterAnsehen() {
+TEST_F(WindowsOnTheScreen, EveryWindowOfTheEngineOpensWithinTheScreenAt200Percent) {
   ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(960, 540));
   configuration::frmDruckFormulare& f = oeffnen(3, 1);
   for (const char* knoten : {"F0003V001", "F0003V001T", "F0003V001DG", "F0003V001F"}) {
@@ -88,6 +72,7 @@ void WindowsOnTheScreen::jedesFensterAnsehen() {
   allesImBild("Druckausgabe");
   EXPECT_EQ(dialogs->unexpectedCount(), 0);
   EXPECT_EQ(dialogs->pendingAnswers(), 0);
+  if (!testsupport::underXvfb()) testsupport::runCurrentTestUnderXvfb({.scale = 2});
 }
 
 }  // namespace

@@ -28,6 +28,8 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QStatusBar>
+#include <QTest>
 #include <QUndoStack>
 
 #include "platform/report/DesignerWindow.h"
@@ -37,6 +39,7 @@
 #include "tests/platform/report/ReportTestSupport.h"
 #include "tests/support/RequireTool.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Xvfb.h"
 
 using namespace report;
 
@@ -328,6 +331,15 @@ TEST_F(DesignerEditTest, ThePageShowsWhereTheBodyRowsPrint) {
   EXPECT_NEAR(captions->box.left(), first.left() + 1, 1);
   EXPECT_NEAR(captions->box.top(), first.top() + 1.2, 1);
   EXPECT_EQ(first.bottom(), 266);
+  // A page object over the rows is told above the page until it is moved off them.
+  auto* notice = w.findChild<QLabel*>("bodyNotice");
+  EXPECT_TRUE(notice->isHidden());
+  ASSERT_TRUE(w.addObject("text", {21, 120}));
+  ASSERT_TRUE(w.setSelectionProperty("text", "{Datum}"));
+  EXPECT_TRUE(!notice->isHidden() && notice->text().contains(QStringLiteral("(113 bis 266 mm) liegt „{Datum}“ (X 21, Y 120 mm)")))
+      << notice->text().toStdString();
+  ASSERT_TRUE(w.setSelectionProperty("y", 100));
+  EXPECT_TRUE(notice->isHidden());
   w.canvas()->setShownPage(PageRule::Following);
   EXPECT_EQ(w.canvas()->bodyArea(), QRectF(first.left(), 25, first.width(), 266 - 25));
   EXPECT_TRUE(DesignerWindow(request(copyTemplate("Etiketten.lbl"))).canvas()->bodyArea().isEmpty());
@@ -508,6 +520,8 @@ TEST_F(DesignerEditTest, AClickOnlySelectsAndEveryEditByMouseOrPanelIsANamedUndo
   EXPECT_EQ(doc(w)["objects"][address.index]["y"].toDouble(), 62.7);
   drag(canvas, at, at + QPointF(0, 3));
   w.show();
+  const auto lastTool = [tools = w.findChild<QToolBar*>()] { return tools->widgetForAction(tools->actions().last())->geometry(); };
+  const QRect shown = lastTool();
   type(w.findChild<QDoubleSpinBox*>("propX"), "25");
   type(w.findChild<QDoubleSpinBox*>("propFontSize"), "12");
   type(w.findChild<QLineEdit*>("propWhen"), "Exemplar = 0");
@@ -538,6 +552,10 @@ TEST_F(DesignerEditTest, AClickOnlySelectsAndEveryEditByMouseOrPanelIsANamedUndo
   QStringList steps;
   for (int i = 0; i < w.undoStack()->count(); ++i) steps << w.undoStack()->text(i);
   EXPECT_EQ(steps, QStringList({"Verschieben", "Position", "Schriftgröße", "Bedingung", "Bandbezeichnung", "Bandhöhe", "Bandbedingung"}));
+  // Undo names its step in its tip, so the tools beside it stay put.
+  EXPECT_EQ(w.findChild<QAction*>("undo")->toolTip(), QStringLiteral("Rückgängig: Bandbedingung"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(lastTool(), shown);
   QString problem;
   EXPECT_TRUE(Template::parse(w.templateText().toUtf8(), &problem)) << problem.toStdString();
   EXPECT_TRUE(w.isVisible());
@@ -684,6 +702,40 @@ TEST_F(DesignerEditTest, WithoutAMouseTabWalksTheObjectsAndEveryToolHasItsOwnAlt
     EXPECT_TRUE(!letters.last().isEmpty() && letters.count(letters.last()) == 1) << text.toStdString();
   }
   EXPECT_GE(letters.size(), 11);
+}
+
+// On an X display with a window manager, keys go where the focus is: the design's undo, redo and
+// save keys reach it from a field and from the template's text once what they hold went in.
+TEST_F(DesignerEditTest, OnADesktopUndoRedoAndSaveKeysReachTheDesignFromTheFocusedField) {
+  SKRIVANT_UNDER_XVFB({});
+  DesignerWindow w(request(copyTemplate("Rechnung.lst")));
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  const auto width = [&] { return doc(w)["objects"][0]["width"].toDouble(); };
+  const auto key = [](QKeyCombination k) { QTest::keyClick(QApplication::focusWidget(), k.key(), k.keyboardModifiers()); };
+  w.canvas()->setSelection({{Section::Page, -1, 0}});
+  const double before = width();
+  auto* field = w.findChild<QDoubleSpinBox*>("propWidth");
+  field->setFocus();
+  type(field, "50");
+  ASSERT_TRUE(width() == 50 && w.isWindowModified());
+  for (const auto& [k, expected] : {std::pair{Qt::CTRL | Qt::Key_Z, before}, std::pair{Qt::CTRL | Qt::Key_Y, 50.0},
+                                    std::pair{Qt::CTRL | Qt::Key_Z, before}, std::pair{Qt::CTRL | Qt::SHIFT | Qt::Key_Z, 50.0}}) {
+    key(k);
+    EXPECT_EQ(width(), expected) << QKeySequence(k).toString().toStdString();
+  }
+  key(Qt::CTRL | Qt::Key_S);
+  EXPECT_FALSE(w.isWindowModified());
+  EXPECT_TRUE(w.findChild<QStatusBar*>()->currentMessage().startsWith("Gespeichert um "));
+  // Typing not entered yet is the field's own to take back.
+  field->selectAll();
+  press(field, Qt::Key_7, {}, "7");
+  key(Qt::CTRL | Qt::Key_Z);
+  EXPECT_EQ(width(), 50);
+  w.findChild<QTabWidget*>("designTabs")->setCurrentIndex(1);
+  w.findChild<QPlainTextEdit*>("templateEditor")->setFocus();
+  key(Qt::CTRL | Qt::Key_Z);
+  EXPECT_EQ(width(), before) << "Ctrl+Z in the text";
 }
 
 }  // namespace

@@ -694,14 +694,12 @@ TEST_F(ReportControlTest, PrinterJobsGoToThePrinterOutput) {
   EXPECT_EQ(printed, 2);
   EXPECT_EQ(title, QStringLiteral("Mahnung"));
   EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("Liste.LL"))));
-  control.setPrinterOutput([](const PageSource&, const QString&, QString* why) {
-    *why = QStringLiteral("Drucker 'Laser': der Drucker nimmt keine Aufträge an");
-    return false;
-  });
+  const QString abgelehnt = QStringLiteral("Drucker 'Laser': der Drucker nimmt keine Aufträge an");
+  control.setPrinterOutput([&](const PageSource&, const QString&, QString* why) { *why = abgelehnt; return false; });
   ASSERT_EQ(control.StartPrintJob(kProjectList, file, kToPrinter), kOk);
   control.PrintVariables();
   EXPECT_EQ(control.EndPrint(0), kFileError);
-  EXPECT_EQ(control.lastError(), QStringLiteral("Drucker 'Laser': der Drucker nimmt keine Aufträge an"));
+  EXPECT_EQ(control.lastError(), abgelehnt);
 }
 
 TEST_F(ReportControlTest, SelectFileDialogLeavesTheChoiceOrAnswersAbort) {
