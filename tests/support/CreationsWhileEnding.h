@@ -2,7 +2,8 @@
 // Creations at a program that ends with its last client, back to back over the session bus as a
 // plain D-Bus binding sends them: each object released at once and the next created within
 // 15 ms, by two clients in turn, sent to the name (as the client library does) or to its owner
-// looked up just before (as python3-dbus does), every 60th once the program has given its name up.
+// looked up just before (as python3-dbus does); every 60th once the program has given its name
+// up, to the name and to the owner in turn.
 //
 //   const CreationRun run = createWhileEnding(QStringLiteral("de.automation.skrivant"), QStringLiteral("Skrivant.clsPrintPos"));
 //   EXPECT_EQ(run.errors, (std::map<std::string, int>{}));
@@ -43,8 +44,10 @@ inline CreationRun createWhileEnding(const QString& busName, const QString& prog
     bus.startService(busName);
     const QString owner = bus.serviceOwner(busName);
     run.owners << bus.servicePid(busName);
-    if (i % 60 == 59) waitUntil([&] { return bus.serviceOwner(busName).value() != owner; });
-    QDBusMessage call = QDBusMessage::createMethodCall(i % 3 ? busName : owner, QStringLiteral("/factory"),
+    const bool ending = i % 60 == 59;
+    if (ending) waitUntil([&] { return bus.serviceOwner(busName).value() != owner; });
+    const bool toOwner = ending ? i / 60 % 2 : i % 3 == 0;
+    QDBusMessage call = QDBusMessage::createMethodCall(toOwner ? owner : busName, QStringLiteral("/factory"),
                                                        QStringLiteral("de.automation.Factory"), QStringLiteral("CreateObject"));
     const QDBusMessage reply = client.call(call << progId);
     if (reply.type() != QDBusMessage::ReplyMessage) {
