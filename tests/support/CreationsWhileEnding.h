@@ -4,9 +4,6 @@
 // 15 ms, by two clients in turn, sent to the name (as the client library does) or to its owner
 // looked up just before (as python3-dbus does); every 60th once the program has given its name
 // up, to the name and to the owner in turn.
-//
-//   const CreationRun run = createWhileEnding(QStringLiteral("de.automation.skrivant"), QStringLiteral("Skrivant.clsPrintPos"));
-//   EXPECT_EQ(run.errors, (std::map<std::string, int>{}));
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QFile>
