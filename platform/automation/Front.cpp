@@ -58,14 +58,12 @@ struct Front::Private : public QDBusVirtualObject {
   QString program;
   QTimer grace;
   QTimer busCheck;
-  QTimer linger;
+  NameLinger linger;
   const std::chrono::milliseconds workerStartTimeout{std::chrono::seconds(30)};
   QList<WorkerProcess*> workers;
   QHash<QString, WorkerProcess*> current;  // the worker this front started for a client, while it serves
   int answersDue = 0;                      // creations sent to a worker, not yet answered
   bool done = false;                       // a creation was asked for, or the start grace passed
-  bool nameReleased = false;
-  bool lingered = false;  // nothing to do for the linger time: the name is given up, or the front ends
 
   QString introspect(const QString&) const override { return {}; }
   bool handleMessage(const QDBusMessage& message, const QDBusConnection&) override;
@@ -231,25 +229,7 @@ void Front::Private::refuse(const QDBusMessage& call, const QString& reason) {
 void Front::Private::checkIdle() {
   if (!done) return;
   const bool serving = answersDue > 0 || std::any_of(workers.cbegin(), workers.cend(), [](const WorkerProcess* w) { return !w->ending; });
-  if (serving) {
-    linger.stop();
-    lingered = false;
-    return;
-  }
-  if (!lingered) {
-    if (!linger.isActive()) linger.start();
-    return;
-  }
-  if (!nameReleased && connection.isConnected()) {
-    // Given up before this front stops answering: a creation sent to the name from now on starts
-    // a new front, none waits for this one to end; what was sent before is still answered.
-    nameReleased = true;
-    lingered = false;
-    connection.interface()->unregisterService(q.m_busName);
-    linger.start();
-  } else if (workers.isEmpty()) {
-    emit q.idle();
-  }
+  linger.update(serving, workers.isEmpty());
 }
 
 Front::Front(const QString& project, QObject* parent)
@@ -262,12 +242,7 @@ Front::Front(const QString& project, QObject* parent)
     d->done = true;
     d->checkIdle();
   });
-  d->linger.setSingleShot(true);
-  d->linger.setInterval(std::chrono::milliseconds(500));
-  connect(&d->linger, &QTimer::timeout, this, [this] {
-    d->lingered = true;
-    d->checkIdle();
-  });
+  connect(&d->linger, &NameLinger::over, this, &Front::idle);
   d->busCheck.setInterval(std::chrono::seconds(1));
   connect(&d->busCheck, &QTimer::timeout, this, [this] {
     if (!d->connection.isConnected()) emit idle();
@@ -293,6 +268,7 @@ bool Front::start() {
   if (!claimBusName(d->connection, Worker::processName(d->project, d->connection.baseService()), &m_error) ||
       !claimBusName(d->connection, m_busName, &m_error))
     return false;
+  d->linger.setName(d->connection, m_busName);
   d->grace.start();
   d->busCheck.start();
   return true;

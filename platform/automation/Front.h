@@ -16,7 +16,8 @@
 // the start grace), it keeps the bus name for half a second for the next host. Then it gives up
 // the name, so the next creation starts a new front by activation, but it still answers what was
 // sent to it (a binding may have looked up its unique name just before) for as long again
-// and until its workers have ended; then it is idle. It is idle at once when the bus went away.
+// and until its workers have ended (NameLinger); then it is idle. It is idle at once when the bus
+// went away.
 //
 //   automation::Front front(QStringLiteral("Skrivant"));
 //   if (!front.start()) return 1;

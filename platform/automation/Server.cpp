@@ -27,6 +27,41 @@ std::chrono::milliseconds callbackTimeout() {
   return std::chrono::milliseconds(std::llround(seconds * 1000));
 }
 
+NameLinger::NameLinger(QObject* parent) : QObject(parent) {
+  m_timer.setSingleShot(true);
+  m_timer.setInterval(lingerTime());
+  connect(&m_timer, &QTimer::timeout, this, [this] {
+    m_lingered = true;
+    update(false, m_settled);
+  });
+}
+
+void NameLinger::setName(const QDBusConnection& bus, const QString& busName) {
+  m_bus = bus;
+  m_busName = busName;
+}
+
+void NameLinger::update(bool serving, bool settled) {
+  m_settled = settled;
+  if (serving) {
+    m_timer.stop();
+    m_lingered = false;
+  } else if (!m_lingered) {
+    if (!m_timer.isActive()) m_timer.start();
+  } else if (!m_released && m_bus.isConnected()) {
+    // Given up before this process stops answering: a creation sent to the name from now on
+    // starts a new process, none waits for this one to end; what was sent before is still answered.
+    m_released = true;
+    m_lingered = false;
+    emit releasing();
+    m_bus.interface()->unregisterService(m_busName);
+    m_timer.start();
+  } else if (settled && !m_over) {
+    m_over = true;
+    emit over();
+  }
+}
+
 Server::Server(const QString& project, QObject* parent) : QObject(parent), m_busName(busNameFor(project)) {
   m_grace.setSingleShot(true);
   m_grace.setInterval(std::chrono::seconds(30));
@@ -36,6 +71,9 @@ Server::Server(const QString& project, QObject* parent) : QObject(parent), m_bus
   // QtDBus keeps a program running when the bus goes away (the session ended).
   m_busCheck.setInterval(std::chrono::seconds(1));
   connect(&m_busCheck, &QTimer::timeout, this, &Server::checkBus);
+  connect(&m_linger, &NameLinger::over, this, &Server::ended);
+  // The socket goes with the name: a client on another machine then reaches the name's next owner.
+  connect(&m_linger, &NameLinger::releasing, this, &Server::removeSocket);
 }
 
 Server::~Server() {
@@ -46,7 +84,12 @@ Server::~Server() {
     QDBusConnection::disconnectFromPeer(name);
   }
   m_peerServer.reset();
+  removeSocket();
+}
+
+void Server::removeSocket() {
   if (!m_socketPath.isEmpty()) QFile::remove(m_socketPath);
+  m_socketPath.clear();
 }
 
 namespace {
@@ -87,6 +130,7 @@ bool Server::start() {
   bridge->setCallTimeout(callbackTimeout());
   connect(bridge, &Bridge::exportedCountChanged, this, &Server::onExportedCountChanged, Qt::UniqueConnection);
   if (!claimBusName(bridge->connection(), m_busName, &m_error)) return false;
+  m_linger.setName(bridge->connection(), m_busName);
   m_grace.start();
   m_busCheck.start();
   return true;
@@ -160,10 +204,21 @@ void Server::onPeerConnection(const QDBusConnection& connection) {
 
 void Server::setStartGrace(std::chrono::milliseconds grace) { m_grace.setInterval(grace); }
 
-void Server::onExportedCountChanged() {
+void Server::end() {
+  m_ending = true;
+  m_linger.update(exportedCount() > 0);
+}
+
+int Server::exportedCount() const {
   int count = Bridge::session().exportedCount();
   for (const QPointer<Bridge>& bridge : std::as_const(m_peerBridges))
     if (bridge) count += bridge->exportedCount();
+  return count;
+}
+
+void Server::onExportedCountChanged() {
+  const int count = exportedCount();
+  if (m_ending) m_linger.update(count > 0);
   if (count > 0) {
     m_created = true;
   } else if (m_created) {

@@ -8,7 +8,8 @@
 //   QObject::connect(&server, &automation::Server::idle, &app, &QCoreApplication::quit);
 // A program with clients on other machines serves the same factory and objects on a unix socket
 // too (listen), each connection a client of its own. Its calls back into a client have the bound
-// callbackTimeout().
+// callbackTimeout(). A program that ends with its last client calls end() when that client has
+// gone and quits on ended().
 #include <QDBusConnection>
 #include <QDBusServer>
 #include <QList>
@@ -39,6 +40,40 @@ Bridge* sessionBridge(QString* error);
 // Claims `busName` on `bus` for good (no queue, no replacement). False with *error when the bus
 // refuses or another process owns the name.
 bool claimBusName(QDBusConnection bus, const QString& busName, QString* error);
+
+// How a process that owns a program's bus name ends without leaving a creation unanswered. With
+// nothing left to serve it keeps the name for lingerTime() for the next client; then it gives the
+// name up, so a creation sent to the name from then on starts a new process by activation, and
+// still answers for as long again what was sent to it before (a binding may have looked up its
+// unique name just before); then, once nothing else holds the process, it is over(). Something
+// to serve meanwhile puts the end off; the name stays given up. Without a bus it is over at once.
+class NameLinger : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr std::chrono::milliseconds lingerTime() { return std::chrono::milliseconds(500); }
+
+  explicit NameLinger(QObject* parent = nullptr);
+  // The name this process owns on `bus`.
+  void setName(const QDBusConnection& bus, const QString& busName);
+  // Whether anything is left to serve, and whether the process may end once it has stopped
+  // answering (`settled`; the front's workers have ended). Told at every change of either.
+  void update(bool serving, bool settled = true);
+
+ signals:
+  // The name is about to be given up.
+  void releasing();
+  void over();
+
+ private:
+  QDBusConnection m_bus{QString()};
+  QString m_busName;
+  QTimer m_timer;
+  bool m_settled = true;
+  bool m_lingered = false;
+  bool m_released = false;
+  bool m_over = false;
+};
 
 class Server : public QObject {
   Q_OBJECT
@@ -73,14 +108,22 @@ class Server : public QObject {
   // How long a started server waits for its first object before it is idle (30 s).
   void setStartGrace(std::chrono::milliseconds grace);
 
+  // Ends the process as NameLinger does, then ended(); an object created meanwhile puts the end
+  // off until it is released in turn. The socket goes with the name; the connections made on it
+  // are served on.
+  void end();
+
  signals:
   // Nothing is left to serve: the last object held by a client was released (or its client
   // left the bus or closed its connection), no object was created within the start grace, or the bus went away.
   void idle();
+  void ended();
 
  private:
+  int exportedCount() const;
   void onExportedCountChanged();
   void checkBus();
+  void removeSocket();
   void onPeerConnection(const QDBusConnection& connection);
 
   QString m_busName;
@@ -88,6 +131,8 @@ class Server : public QObject {
   QTimer m_grace;
   QTimer m_busCheck;
   bool m_created = false;
+  bool m_ending = false;
+  NameLinger m_linger;
   std::unique_ptr<QDBusServer> m_peerServer;
   QString m_socketPath;
   QList<QPointer<Bridge>> m_peerBridges;

@@ -48,11 +48,20 @@ int main(int argc, char** argv) {
     return 1;
   }
   // A server started by hand waits for its clients however long; the last client's release ends
-  // it through Application's termination, so only the end of the session is left to watch.
+  // it through Application's termination, so only the end of the session is left to watch. That
+  // end gives the name to a new server before it stops answering, so no creation meets a raw bus
+  // error.
   QObject::connect(&server, &automation::Server::idle, &app, [] {
     if (!QDBusConnection::sessionBus().isConnected()) QCoreApplication::quit();
   });
+  dcom::Application::setProzessEnde([&server] { server.end(); });
+  QObject::connect(&server, &automation::Server::ended, &app, [&module] {
+    module.form->Unload();
+    QCoreApplication::quit();
+  });
   const int status = QApplication::exec();
+  // Objects of clients still connected go with the bus connection, after the server.
+  dcom::Application::setProzessEnde({});
   module.gobjApplication.reset();
   return status;
 }

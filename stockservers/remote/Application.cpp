@@ -30,6 +30,11 @@ int& kundenObjekte() {
   return anzahl;
 }
 
+std::function<void()>& prozessEnde() {
+  static std::function<void()> ende;
+  return ende;
+}
+
 }  // namespace
 
 Application::Application(bool eigenes) : m_eigenes(eigenes), objConHandler(std::make_shared<clsConnectionHandler>()) {
@@ -59,9 +64,15 @@ Application::~Application() {
   // A client that lets go leaves the others served; the server ends with the last of them.
   if (!m_eigenes) --kundenObjekte();
   if (kundenObjekte() > 0) return;
+  if (prozessEnde()) {
+    prozessEnde()();
+    return;
+  }
   if (Form1* form = Form1::aktuell()) form->Unload();
   QCoreApplication::quit();
 }
+
+void Application::setProzessEnde(std::function<void()> ende) { prozessEnde() = std::move(ende); }
 
 void Application::Quit() {
   vb::ignoreErrors([] {

@@ -37,8 +37,12 @@ class Application : public QObject {
   // none. A connection that does not open fails the creation with its error. `eigenes` marks
   // the program's own object, which is no client's.
   explicit Application(bool eigenes = false);
-  // When no client's object is left: unloads the main window and ends the process.
+  // When no client's object is left: ends the process as setProzessEnde says.
   ~Application() override;
+
+  // How the process ends when the last client's object goes; without it the main window is
+  // unloaded and the process ends at once.
+  static void setProzessEnde(std::function<void()> ende);
 
   // Unloads the main window and ends the process; failures are passed over.
   Q_INVOKABLE void Quit();

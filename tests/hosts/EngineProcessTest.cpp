@@ -13,10 +13,10 @@
 #include "examples/BeispielHost.h"
 #include "foundation/modSkrivant.h"
 #include "platform/automation/Bridge.h"
-#include "platform/automation/WireValue.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/FolderClaim.h"
 #include "tests/examples/PdfText.h"
+#include "tests/support/CreationsWhileEnding.h"
 #include "tests/support/PrivateSessionBus.h"
 #include "tests/support/RequireTool.h"
 #include "tests/support/TempDir.h"
@@ -70,26 +70,10 @@ class EngineProcess : public ::testing::Test {
   const QString lokal = tmp.file(QStringLiteral("geteilt")) + QLatin1Char('/');
 };
 
-// Two hosts release their last object and create the next within 15 ms, sent to the name (as the
-// client library does) or to its owner looked up just before (as python3-dbus does), five times
-// after the program gave its name up. Every creation is answered with an object.
+// Two hosts release their last object and create the next within 15 ms, five times after the
+// program gave its name up. Every creation is answered with an object.
 TEST_F(EngineProcess, EveryCreationIsServedAlsoWhileTheProgramEnds) {
-  Bridge andererHost(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("zweiter Host")));
-  std::map<std::string, int> fehler;
-  for (int i = 0; i < 300; ++i) {
-    QDBusConnection host = (i % 2 ? andererHost : Bridge::session()).connection();
-    bus().startService(kEngine);
-    const QString eigner = bus().serviceOwner(kEngine);
-    if (i % 60 == 59) waitUntil([&] { return bus().serviceOwner(kEngine).value() != eigner; });
-    QDBusMessage aufruf = QDBusMessage::createMethodCall(i % 3 ? kEngine : eigner, QStringLiteral("/factory"),
-                                                         QStringLiteral("de.automation.Factory"), QStringLiteral("CreateObject"));
-    const QDBusMessage antwort = host.call(aufruf << QStringLiteral("Skrivant.clsPrintPos"));
-    const auto ref = qdbus_cast<automation::ObjectRef>(antwort.arguments().value(0));
-    if (antwort.type() != QDBusMessage::ReplyMessage) ++fehler[antwort.errorName().toStdString()];
-    else host.send(QDBusMessage::createMethodCall(ref.busName, ref.path.path(), QStringLiteral("de.automation.Object"), QStringLiteral("Release")) << 1u);
-    QThread::msleep(i % 16);
-  }
-  EXPECT_EQ(fehler, (std::map<std::string, int>{}));
+  EXPECT_EQ(createWhileEnding(kEngine, QStringLiteral("Skrivant.clsPrintPos")).errors, (std::map<std::string, int>{}));
 }
 
 // The front that started a host's engine process is killed; the host's next object is made in

@@ -16,6 +16,7 @@
 #include "platform/automation/Client.h"
 #include "platform/vb/Convert.h"
 #include "tests/stockservers/remote/Buchladen.h"
+#include "tests/support/CreationsWhileEnding.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/PrivateSessionBus.h"
 #include "tests/support/RequireTool.h"
@@ -134,6 +135,20 @@ TEST_F(TarneloDcomProzessTest, AClientOnTheUnixSocketDrivesTheServerAndItsReleas
   vonHandStarten();
   einKunde([&] { return automation::createRemoteObject(kProgId, adresse); }, kOhneFilialen);
   EXPECT_TRUE(beendet(server));
+}
+
+// Every creation is answered with an object, also one that meets the server's end; the socket is
+// the newest server's once the others have ended, and that one ends with its last client.
+TEST_F(TarneloDcomProzessTest, EveryCreationIsServedAlsoWhileTheServerEnds) {
+  const testsupport::CreationRun lauf = testsupport::createWhileEnding(QStringLiteral("de.automation.tarnelodcom"), kProgId);
+  EXPECT_EQ(lauf.errors, (std::map<std::string, int>{}));
+  auto ueberBus = automation::createRemoteObject(kProgId);
+  const uint letzter = automation::Bridge::session().connection().interface()->servicePid(QStringLiteral("de.automation.tarnelodcom"));
+  EXPECT_TRUE(warten([&] { return std::ranges::none_of(lauf.owners, [&](uint pid) { return pid != letzter && testsupport::processRuns(pid); }); }));
+  auto ueberSocket = automation::createRemoteObject(kProgId, adresse);
+  ueberBus.reset();
+  ueberSocket.reset();
+  EXPECT_TRUE(warten([&] { return !testsupport::processRuns(letzter); }));
 }
 
 // A backup renamed over the article database is read at the next call; while no file is there,
