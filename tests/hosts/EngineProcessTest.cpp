@@ -23,9 +23,7 @@
 
 namespace {
 
-using automation::Bridge;
-using automation::CallKind;
-using automation::callByName;
+using namespace automation;
 using namespace testsupport;
 
 const QString kEngine = QStringLiteral("de.automation.skrivant");
@@ -68,7 +66,7 @@ TEST_F(EngineProcess, EveryCreationIsServedAlsoWhileTheProgramEnds) {
     QDBusMessage aufruf = QDBusMessage::createMethodCall(i % 3 ? kEngine : eigner, QStringLiteral("/factory"),
                                                          QStringLiteral("de.automation.Factory"), QStringLiteral("CreateObject"));
     const QDBusMessage antwort = host.call(aufruf << QStringLiteral("Skrivant.clsPrintPos"));
-    const auto ref = qdbus_cast<automation::ObjectRef>(antwort.arguments().value(0));
+    const auto ref = qdbus_cast<ObjectRef>(antwort.arguments().value(0));
     if (antwort.type() != QDBusMessage::ReplyMessage) ++fehler[antwort.errorName().toStdString()];
     else host.send(QDBusMessage::createMethodCall(ref.busName, ref.path.path(), QStringLiteral("de.automation.Object"), QStringLiteral("Release")) << 1u);
     QThread::msleep(i % 16);

@@ -268,13 +268,9 @@ TEST_P(Belege, KleinteileHeadsAndQueueAgreeAfterAServerRestartInTheBatch) {
   app->let_Datenverzeichnis(host->datenverzeichnis());
   app->SetDataBaseName(host->datenbank());
   dialogs->answerWindow([](QDialog&) { return int(QDialog::Accepted); });  // print options
-  dialogs->answerWindow([&](QDialog&) {
-    EXPECT_TRUE(db.breakConnections()) << db.failure();
-    return int(QDialog::Rejected);
-  });
+  dialogs->answerWindow([&](QDialog&) { EXPECT_TRUE(db.breakConnections()) << db.failure(); return int(QDialog::Rejected); });  // preview
   bool vorschau = true;
   app->DruckeKleinteile(vorschau);
-
   EXPECT_EQ(app->GetExitCode(), 1);
   ASSERT_EQ(dialogs->messageBoxes().size(), 1);
   const std::string meldung = dialogs->messageBoxes()[0].text.toStdString();

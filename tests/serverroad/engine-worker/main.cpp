@@ -1,10 +1,9 @@
 // A second engine process for the tests that need two (an error it does not trap aborts it, told).
 //   engine-worker sperren CONNECTION NAME: holds the lock NAME of the database, says "gehalten" and
 //     keeps it until it is killed or its input ends.
-//   engine-worker kleinteile HOST UEBERGABE DATEN: prints the queue of the hand-over database
-//     UEBERGABE (DruckeKleinteile), groups 1, 2, 4 and 6 on HOST, DATEN the data directory (the
-//     engine's local path under it); says "bereit" and waits for a line first, so that two start
-//     at once, then "GetExitCode=<n>".
+//   engine-worker kleinteile HOST UEBERGABE DATEN: says "bereit" and waits for a line, so that two
+//     start at once; prints the queue of the hand-over database UEBERGABE, groups 1, 2, 4 and 6 on
+//     HOST, data directory (and the local path under it) DATEN; says "GetExitCode=<n>".
 #include <QApplication>
 #include <QFile>
 #include <cstdio>
