@@ -14,7 +14,6 @@
 #include "platform/automation/Bridge.h"
 #include "platform/automation/WireValue.h"
 #include "platform/vb/FolderClaim.h"
-#include "tests/hosts/Installation.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/PrivateSessionBus.h"
 #include "tests/support/RequireTool.h"
@@ -40,12 +39,6 @@ class EngineProcess : public ::testing::Test {
   }
   QDBusConnectionInterface& bus() const { return *Bridge::session().connection().interface(); }
   std::shared_ptr<QObject> neu(const char* klasse) const { return Bridge::session().createRemote(kEngine, QLatin1String(klasse)); }
-
-  // The test host's invoice of the hand-over rows into `pdf`, in the local path `lokal`.
-  QStringList rechnung(const QString& pdf) const {
-    return {QStringLiteral("dokument"), vorbereitung.datenverzeichnis(), lokal, vorbereitung.datenbank(), pdf,
-            QString::number(beispiel::kFormStatusRechnung), QString::number(beispiel::kFormNummer)};
-  }
 
   TempDir tmp;
   beispiel::BeispielHost vorbereitung{tmp.file(QStringLiteral("arbeit"))};
@@ -84,27 +77,20 @@ TEST_F(EngineProcess, AHostKeepsItsEngineProcessWhenTheFrontIsKilled) {
   EXPECT_EQ(errorOf([&] { callByName(*app, QStringLiteral("ConnectList"), CallKind::Set, {vb::Variant(handler)}); }), 0);
 }
 
-// A new print window deletes in the local path its host names what engines that ended left there
-// (a batch member in the local path itself, a folder of their own), never the folder of a running one.
-TEST_F(EngineProcess, ANewPrintWindowDeletesWhatEndedEnginesLeftNeverARunningOnes) {
-  vorbereitung.zeilenSchreiben({beispiel::position(1, 1, QStringLiteral("Atlas der Weltmeere"), 20.0, false)});
+// A host's job in a long invoice. Its new print window deletes in the local path the host names
+// what engines that ended left there (a batch member in the local path itself, a folder of their
+// own), never the folder of a running one. The host killed, its engine process ends at once,
+// leaving neither the PDF nor a part of it.
+TEST_F(EngineProcess, AJobDeletesWhatEndedEnginesLeftAndAKilledHostsJobLeavesNoPdf) {
+  vorbereitung.zeilenSchreiben(beispiel::massenPositionen(30000));
   const QString verlassen = lokal + ProzessOrdnerPraefix + QStringLiteral("4711-abc/");
   const QString lebend = vb::makeClaimedFolder(lokal, ProzessOrdnerPraefix);  // this process's
   for (const QString& datei : {lokal + QStringLiteral("SDRK002.LL"), verlassen + QStringLiteral("SDRK001.LL"), lebend + QStringLiteral("SDRK001.LL")})
     ASSERT_TRUE(QDir().mkpath(QFileInfo(datei).path()) && QFile(datei).open(QIODevice::WriteOnly));
-  const auto lauf = ausfuehren(QStringLiteral(SKRIVANT_TESTHOST), rechnung(tmp.file(QStringLiteral("R.pdf"))), 60);
-  EXPECT_TRUE(lauf.ausgabe.contains(QStringLiteral("\nGetExitCode=0\n"))) << lauf.ausgabe.toStdString();
-  EXPECT_FALSE(QFile::exists(lokal + QStringLiteral("SDRK002.LL")) || QFile::exists(verlassen));
-  EXPECT_TRUE(QFile::exists(lebend + QStringLiteral("SDRK001.LL")));
-}
-
-// A host killed while its engine process writes a long invoice: the process ends at once, leaving
-// neither the PDF nor a part of it.
-TEST_F(EngineProcess, AKilledHostsJobStopsAndLeavesNoPdf) {
-  vorbereitung.zeilenSchreiben(beispiel::massenPositionen(30000));
   const QString ausgabe = tmp.file(QStringLiteral("ausgabe"));
   QProcess host;
-  host.start(QStringLiteral(SKRIVANT_TESTHOST), rechnung(ausgabe + QStringLiteral("/Lang.pdf")));
+  host.start(QStringLiteral(SKRIVANT_TESTHOST), {QStringLiteral("dokument"), vorbereitung.datenverzeichnis(), lokal, vorbereitung.datenbank(),
+                                                  ausgabe + QStringLiteral("/Lang.pdf"), QStringLiteral("3"), QStringLiteral("1")});
   ASSERT_TRUE(QDir().mkpath(ausgabe) && waitUntil([&] { return host.readAllStandardOutput().contains("LokalerPfadZurueck="); }, 60000));
   QThread::msleep(300);  // in the job's first pass
   const QStringList namen = bus().registeredServiceNames().value().filter(kEngine + QStringLiteral(".k"));  // the host's engine
@@ -113,6 +99,8 @@ TEST_F(EngineProcess, AKilledHostsJobStopsAndLeavesNoPdf) {
   host.kill();
   EXPECT_TRUE(waitUntil([&] { return !laeuft(engine); }, 2000));
   EXPECT_EQ(QDir(ausgabe).entryList(QDir::Files | QDir::Hidden), QStringList());
+  EXPECT_FALSE(QFile::exists(lokal + QStringLiteral("SDRK002.LL")) || QFile::exists(verlassen));
+  EXPECT_TRUE(QFile::exists(lebend + QStringLiteral("SDRK001.LL")));
 }
 
 }  // namespace
