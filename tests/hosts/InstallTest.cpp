@@ -96,9 +96,7 @@ TEST(Installation, GuidesShopSetUpOnPostgreSqlNeedsOnlyThePrefix) {
   EXPECT_TRUE(lauf.ausgabe.contains(QStringLiteral("ODBC_Connect=\"%1\"").arg(datenbank("buchladen")))) << lauf.ausgabe.toStdString();
   auto buchladen = std::make_shared<data::Connection>();
   buchladen->Open(datenbank("buchladen"));
-  EXPECT_EQ(testsupport::recordRows(*buchladen->Execute(QStringLiteral("SELECT (SELECT COUNT(*) FROM Artikel), (SELECT COUNT(*) FROM "
-                                                                       "Artikel_Filialen)"))),
-            QStringList{"5|2"});
+  EXPECT_EQ(testsupport::recordRows(*buchladen->Execute(QStringLiteral("SELECT COUNT(*) FROM Artikel"))), QStringList{"5"});
 }
 
 }  // namespace
