@@ -1,12 +1,17 @@
 // `cmake --install` gives a host outside the tree the engine's libraries, headers, CMake package
-// and default templates: a small host project finds them with find_package, builds and runs.
+// and default templates: a small host project finds them with find_package, builds and runs. Its
+// Runtime part alone sets up a shop on PostgreSQL as the host guide tells it.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
+#include "platform/data/Connection.h"
 #include "tests/hosts/Installation.h"
+#include "tests/support/Backends.h"
+#include "tests/support/RecordRows.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -58,6 +63,40 @@ TEST(Installation, HostOutsideTheTreeBuildsAgainstThePackageAndCallsTheEngine) {
         QStringLiteral("Rechnung.lst=da"),
         QStringLiteral("GetVersion= %1. %2").arg(SKRIVANT_VERSION_MAJOR).arg(SKRIVANT_VERSION_MINOR)})
     EXPECT_TRUE(lauf.ausgabe.contains(zeile + QLatin1Char('\n'))) << zeile.toStdString() << "\n" << lauf.ausgabe.toStdString();
+}
+
+// The superuser's statements from the guide, then the host's tables and the sample bookshop by the
+// prefix's programs with the guide's login, run from a scratch folder.
+TEST(Installation, GuidesShopSetUpOnPostgreSqlNeedsOnlyThePrefix) {
+  testsupport::TempDir tmp;
+  const QString prefix = tmp.file(QStringLiteral("prefix"));
+  const auto installiert = testsupport::installieren(prefix, QStringLiteral("Runtime"));
+  ASSERT_TRUE(installiert.ok()) << installiert.ausgabe.toStdString();
+  testsupport::BackendDatabase server(testsupport::Backend::PostgreSql);
+  SKRIVANT_REQUIRE_DATABASE(server);
+
+  QFile guide(QStringLiteral(SKRIVANT_SOURCE_DIR "/docs/hosts.md"));
+  ASSERT_TRUE(guide.open(QIODevice::ReadOnly));
+  const QString superuser = QRegularExpression(QStringLiteral("PostgreSQL, as the server's superuser.*?```sql\\n(.*?)```"),
+                                               QRegularExpression::DotMatchesEverythingOption)
+                                .match(QString::fromUtf8(guide.readAll())).captured(1);
+  for (const QString& anweisung : superuser.split(QRegularExpression(QStringLiteral(";\\s*")), Qt::SkipEmptyParts))
+    server.open()->Execute(anweisung);
+
+  // The guide's strings with its login, on the private server's socket.
+  const auto datenbank = [&](const char* name) {
+    return server.connectionString().replace(QRegularExpression(QStringLiteral("Database=.*$")),
+                                             QStringLiteral("Database=%1;Username=skrivant;Password=…").arg(QLatin1String(name)));
+  };
+  const auto lauf = ausfuehren(QStringLiteral("env"), {QStringLiteral("-i"), QStringLiteral("PATH=%1/bin:/usr/bin:/bin").arg(prefix),
+                                                       QStringLiteral("HOME=") + tmp.path(), QStringLiteral("sh"), QStringLiteral("-ec"),
+                                                       QStringLiteral("cd \"$1\"; skrivant-schema host \"$2\"; skrivant-bookshop-sample \"$3\""),
+                                                       QStringLiteral("sh"), tmp.path(), datenbank("laden"), datenbank("buchladen")});
+  ASSERT_TRUE(lauf.ok()) << lauf.ausgabe.toStdString();
+  EXPECT_TRUE(lauf.ausgabe.contains(QStringLiteral("ODBC_Connect=\"%1\"").arg(datenbank("buchladen")))) << lauf.ausgabe.toStdString();
+  auto buchladen = std::make_shared<data::Connection>();
+  buchladen->Open(datenbank("buchladen"));
+  EXPECT_EQ(testsupport::recordRows(*buchladen->Execute(QStringLiteral("SELECT COUNT(*) FROM Artikel"))), QStringList{"5"});
 }
 
 }  // namespace

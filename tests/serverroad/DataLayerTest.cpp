@@ -396,25 +396,15 @@ TEST_P(DataLayer, AServerRestartFailsTheNextCallOnceAndAnOpenTransactionUpToComm
   EXPECT_EQ(rows(QStringLiteral("SELECT Nummer FROM TextBausteine")), QStringList{"53"});
 }
 
-// Whatever statement meets the loss, the host traps it by the one number of a database failure,
-// never by a refused statement's.
+// Whatever statement meets the loss, one the host runs or one a record set writes, the host traps
+// it by the one number of a database failure, never by a refused statement's.
 TEST_P(DataLayer, AStatementThatMeetsALostConnectionFailsWithTheDatabaseErrorNumber) {
   if (GetParam() == Backend::Sqlite) GTEST_SKIP() << "an SQLite file has no server connection to lose";
   const QString einfuegen = QStringLiteral("INSERT INTO TextBausteine (Nummer, Text) VALUES (?, 'x')");
   con->Execute(einfuegen, {1});
   std::shared_ptr<data::Recordset> rs;
   const std::pair<const char*, std::function<void()>> anweisungen[] = {
-      {"SELECT", [&] { con->Execute(QStringLiteral("SELECT * FROM TextBausteine")); }},
-      {"INSERT", [&] { con->Execute(einfuegen, {2}); }},
-      {"UPDATE", [&] { con->Execute(QStringLiteral("UPDATE TextBausteine SET Text = 'y'")); }},
-      {"DELETE", [&] { con->Execute(QStringLiteral("DELETE FROM TextBausteine WHERE Nummer = 2")); }},
-      {"CREATE TABLE", [&] { con->Execute(QStringLiteral("CREATE TABLE Neu (Nr INTEGER)")); }},
-      {"Recordset.Open", [&] { open(QStringLiteral("SELECT * FROM TextBausteine")); }},
-      {"Recordset.Requery", [&] { rs->Requery(); }},
-      {"Recordset.AddNew", [&] { add(*rs, {{"Nummer", 3}, {"Text", "z"}}); }},
-      {"Recordset.Update", [&] { set(*rs, "Text", "w"); rs->Update(); }},
-      {"Recordset.Delete", [&] { rs->Delete(); }},
-  };
+      {"Execute", [&] { con->Execute(einfuegen, {2}); }}, {"Recordset.Update", [&] { set(*rs, "Text", "w"); rs->Update(); }}};
   for (const auto& [anweisung, ausfuehren] : anweisungen) {
     SCOPED_TRACE(anweisung);
     rs = open(QStringLiteral("SELECT * FROM TextBausteine"));

@@ -152,16 +152,12 @@ TEST_P(Lager, BothServersAnswerAgainAfterTheServerRestarted) {
     dcom::Form1 form;
     auto app = std::make_shared<dcom::Application>();
     app->infofelder();
-    // The call that meets the loss raises it: its words, or the stock.
-    ueberDenNeustart(
-        form,
-        [&] {
-          QString bestand;
-          const std::string fehler =
-              testsupport::errorTextOf([&] { bestand = buchladen::feld(app->AddInfo(buchladen::satz("3-446-23456-X")), 70); });
-          return fehler + bestand.toStdString();
-        },
-        "5");
+    const auto bestand = [&] {  // the call that meets the loss raises it: its words, or the stock
+      std::string b;
+      const std::string fehler = testsupport::errorTextOf([&] { b = buchladen::feld(app->AddInfo(buchladen::satz("3-446-23456-X")), 70).toStdString(); });
+      return fehler + b;
+    };
+    ueberDenNeustart(form, bestand, "5");
   }
   ::Form1 form;
   ::Application app;
