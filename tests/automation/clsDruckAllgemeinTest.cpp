@@ -2,8 +2,6 @@
 // name, with record sets of its own database (the data layer's Recordset): the declaration's
 // rows, list and label print with copies on the recording control, the designer and the print
 // after it; then the edge cases of the handler and the declaration.
-#include <cups/cups.h>
-
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -244,17 +242,6 @@ class clsDruckAllgemeinDirekt : public clsDruckAllgemeinTest {
     deklarieren();
     vorlagenEintragen();
   }
-  // "<GetExitCode>|<message>|…" of one job; with `dateigrenze` no file grows beyond it.
-  QString ausgang(rlim_t dateigrenze = RLIM_INFINITY) {
-    rufe(*druck, "SetDruckerOptionen", {std::int16_t(kTyp), std::int16_t(1)});
-    rufe(*druck, "KopfDaten", {vb::Variant(satz("SELECT * FROM LieferKopf"))}, CallKind::Set);
-    rufe(*druck, "DetailDaten", {vb::Variant(satz("SELECT * FROM LieferPos ORDER BY Pos"))}, CallKind::Set);
-    const auto vorher = dialogs->shown().size();
-    testsupport::mitDateigrenze(dateigrenze, [&] { EXPECT_EQ(rufe(*druck, "LLPrintDokument"), vb::Variant(std::int32_t(0))); });
-    QString out = vb::CStr(rufe(*druck, "GetExitCode"));
-    for (auto i = vorher; i < dialogs->shown().size(); ++i) out += u'|' + dialogs->shown()[i].text;
-    return out;
-  }
 
   const QString kQueue = QStringLiteral("Laser");
   testsupport::PrivateCupsd cupsd;
@@ -262,25 +249,25 @@ class clsDruckAllgemeinDirekt : public clsDruckAllgemeinTest {
 };
 
 TEST_F(clsDruckAllgemeinDirekt, PrintsFromTheQueuesTrayOrFailsTheJobWithTheReason) {
-  EXPECT_EQ(ausgang(), QStringLiteral("0"));
+  const struct {
+    const char* vorher;  // run on the queue first
+    rlim_t dateigrenze;
+    const char* meldung;
+  } faelle[] = {{nullptr, RLIM_INFINITY, nullptr},
+                {"cupsreject", RLIM_INFINITY,
+                 "Der Druckauftrag konnte nicht abgeschlossen werden: Drucker 'Laser': der Drucker nimmt keine Aufträge an"},
+                {"cupsaccept", 4096, "der Datenträger ist voll"}};
+  for (const auto& f : faelle) {
+    ASSERT_TRUE(!f.vorher || cupsd.run(QString::fromLatin1(f.vorher), {kQueue})) << cupsd.failure();
+    const auto gezeigt = dialogs->shown().size();
+    testsupport::mitDateigrenze(f.dateigrenze, [&] { drucken(1); });
+    const QString text = dialogs->shown().size() > gezeigt ? dialogs->shown().last().text : QString();
+    EXPECT_EQ(vb::CLng(rufe(*druck, "GetExitCode")), f.meldung ? 1 : 0);
+    EXPECT_TRUE(f.meldung ? text.contains(QString::fromUtf8(f.meldung)) && protokoll().contains(text) : text.isEmpty()) << qPrintable(text);
+  }
   const auto jobs = cupsd.takeJobs(kQueue);
   ASSERT_TRUE(jobs && jobs->size() == 1) << cupsd.failure();
   EXPECT_TRUE(jobs->at(0).output.contains(cupsd.trayEscape(kQueue, QStringLiteral("Tray3"))));
-
-  ASSERT_TRUE(cupsd.run(QStringLiteral("cupsreject"), {kQueue})) << cupsd.failure();
-  const QString abgelehnt = ausgang();
-  EXPECT_TRUE(abgelehnt.startsWith(QStringLiteral("1|Der Druckauftrag konnte nicht abgeschlossen werden: Drucker "
-                                                  "'Laser': der Drucker nimmt keine Aufträge an")))
-      << qPrintable(abgelehnt);
-  EXPECT_TRUE(protokoll().contains(abgelehnt.mid(2)));
-  ASSERT_TRUE(cupsd.run(QStringLiteral("cupsaccept"), {kQueue})) << cupsd.failure();
-  const QString voll = ausgang(4096);
-  EXPECT_TRUE(voll.startsWith(QStringLiteral("1|")) && voll.contains(QStringLiteral("der Datenträger ist voll"))) << qPrintable(voll);
-
-  cups_job_t* auftraege = nullptr;
-  const int anzahl = cupsGetJobs2(CUPS_HTTP_DEFAULT, &auftraege, "Laser", 0, CUPS_WHICHJOBS_ALL);
-  cupsFreeJobs(anzahl, auftraege);
-  EXPECT_EQ(anzahl, 1);  // the first job's
 }
 
 }  // namespace
