@@ -226,7 +226,7 @@ class frmDruckenEntwurfFenster : public ::testing::Test {
     SetLokalerPfad(QString());
   }
 
-  // Plays the user: notes the window's title, its values and preview pages, then closes it.
+  // Plays the user: notes the window's title and the values it lists, then closes it.
   void designerSchliessen() {
     dialogs->answerWindow([this](QDialog& w) {
       titel = w.windowTitle();
@@ -244,7 +244,7 @@ class frmDruckenEntwurfFenster : public ::testing::Test {
   QString vorlage;
   QString titel;
   QStringList werte;
-  int vorschauSeiten = 0;
+  int vorschauSeiten = 0;  // in the preview when it was closed
 };
 
 TEST_F(frmDruckenEntwurfFenster, TheSampleDocumentIsListedAndTheScriptClosesTheDesigner) {
