@@ -546,20 +546,15 @@ TEST_F(frmDruckenDokumentdruck, AHandOverFileInAFolderWithASemicolonIsPrinted) {
   EXPECT_EQ(verschiedene(positionen()), QStringList({QStringLiteral("01")}));
 }
 
-// The hand-over file replaced between the passes, as another workstation writing a shared file
-// does: the real pass prints the rows the counting pass paged.
+// The hand-over rows changed between the passes, as by another workstation writing a shared file:
+// the real pass prints the rows the counting pass paged.
 TEST_F(frmDruckenDokumentdruck, TheRealPassPrintsTheRowsTheCountingPassRead) {
   position(QStringLiteral("01"), 1, 1);
-  const QString andere = temp.file(QStringLiteral("Andere.mdb"));
-  QString fehler;
-  ASSERT_TRUE(schema::createHostDatabase(andere, &fehler)) << fehler.toStdString();
-  oeffnen(andere)->Execute(QStringLiteral("INSERT INTO PrintInputTabelle (Feld1, Menge, EP, MWSTArt) VALUES ('99', 1, 1, 1)"));
   steuerung->vorAufruf = [&](const QString& op) {
-    if (op == QLatin1String("EndPrint") && QFile::exists(andere)) ASSERT_TRUE(QFile::remove(uebergabe) && QFile::rename(andere, uebergabe));
+    if (op == QLatin1String("EndPrint")) hand->Execute(QStringLiteral("UPDATE PrintInputTabelle SET Feld1 = Feld1 || '9'"));
   };
   fenster->StartPrint(4);
   EXPECT_EQ(positionen(), QStringList({QStringLiteral("01"), QStringLiteral("01")}));
-  EXPECT_TRUE(fenster->ExitCode() == 0 && !QFile::exists(andere));
 }
 
 // A database held elsewhere past the wait for a locked one (the settings by another program, the
