@@ -20,7 +20,6 @@
 #include "platform/report/PageView.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/vb/Convert.h"
-#include "platform/vb/ErrorStyle.h"
 #include "tests/automation/AutomationTestSupport.h"
 #include "tests/examples/PdfText.h"
 #include "tests/support/BeschaedigteUebergabe.h"
@@ -224,13 +223,11 @@ TEST_F(ApplicationDruckTest, SetDruckerOptionenOnALockedDatabaseSaysSoAfterOneWa
   sperre->Execute(QStringLiteral("BEGIN EXCLUSIVE"));
   QElapsedTimer uhr;
   uhr.start();
-  const auto fehler = vb::ignoreErrors([&] { rufe(*app, "SetDruckerOptionen", {beispiel::kFormStatusRechnung, beispiel::kFormNummer}); });
+  EXPECT_EQ(testsupport::errorOf([&] { rufe(*app, "SetDruckerOptionen", {beispiel::kFormStatusRechnung, beispiel::kFormNummer}); }), data::ErrDatabase);
   EXPECT_LT(uhr.elapsed(), data::Connection::kBusyTimeoutMs * 3 / 2);
-  ASSERT_TRUE(fehler && fehler->number() == data::ErrDatabase && fehler->description().endsWith(QStringLiteral("database is locked")))
-      << (fehler ? qPrintable(fehler->description()) : "");
   QFile debug(host.lokalerPfad() + QStringLiteral("Debug.txt"));
-  ASSERT_TRUE(debug.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(debug.readAll().contains(("\r\nSetDruckerOptionen " + fehler->description() + "\r\n").toLatin1()));
+  EXPECT_TRUE(debug.open(QIODevice::ReadOnly) && debug.readAll().contains("\r\nSetDruckerOptionen Die Formulareinstellungen konnten "
+                                                                          "nicht aus der Datenbank geladen werden: database is locked\r\n"));
 }
 
 }  // namespace
