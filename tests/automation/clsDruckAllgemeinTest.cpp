@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QTreeWidget>
 #include <memory>
-#include <optional>
 
 #include "automation/Klassenregistrierung.h"
 #include "automation/clsDruckAllgemein.h"
@@ -231,24 +230,19 @@ TEST_F(clsDruckAllgemeinVorlagen, ListAndLabelsToPdfAndTheDesigner) {
 // the job with the reason, and nothing (cut) reaches the queue.
 class clsDruckAllgemeinDirekt : public clsDruckAllgemeinTest {
  protected:
-  void SetUp() override {
-    SKRIVANT_REQUIRE_TOOL(testsupport::PrivateCupsd::installed(), testsupport::PrivateCupsd::notInstalledMessage());
-    ASSERT_TRUE(cupsd.start() && cupsd.addPclQueue(kQueue) && cupsd.run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), kQueue}) &&
-                cupsd.run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), kQueue, QStringLiteral("-o"), QStringLiteral("InputSlot-default=Tray3")}))
-        << cupsd.failure();
-    druckweg.emplace();
-    echteSteuerung = true;
-    clsDruckAllgemeinTest::SetUp();
-    deklarieren();
-    vorlagenEintragen();
-  }
-
-  const QString kQueue = QStringLiteral("Laser");
-  testsupport::PrivateCupsd cupsd;
-  std::optional<testsupport::CupsDruckweg> druckweg;
+  clsDruckAllgemeinDirekt() { echteSteuerung = true; }
 };
 
 TEST_F(clsDruckAllgemeinDirekt, PrintsFromTheQueuesTrayOrFailsTheJobWithTheReason) {
+  SKRIVANT_REQUIRE_TOOL(testsupport::PrivateCupsd::installed(), testsupport::PrivateCupsd::notInstalledMessage());
+  const QString kQueue = QStringLiteral("Laser");
+  testsupport::PrivateCupsd cupsd;
+  ASSERT_TRUE(cupsd.start() && cupsd.addPclQueue(kQueue) && cupsd.run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), kQueue}) &&
+              cupsd.run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), kQueue, QStringLiteral("-o"), QStringLiteral("InputSlot-default=Tray3")}))
+      << cupsd.failure();
+  const testsupport::CupsDruckweg druckweg;
+  deklarieren();
+  vorlagenEintragen();
   const struct {
     const char* vorher;  // run on the queue first
     rlim_t dateigrenze;
