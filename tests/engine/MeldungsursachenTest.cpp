@@ -18,9 +18,8 @@ namespace {
 // The error text of opening the hand-over database `datei` as the engine does and running `sql`.
 QString fehlerBei(const QString& datei, const QString& sql = QStringLiteral("SELECT * FROM PrintInputTabelle")) {
   return QString::fromStdString(testsupport::errorTextOf([&] {
-    auto con = std::make_shared<data::Connection>();
-    con->let_Provider(QStringLiteral("Microsoft.Jet.OLEDB.4.0"));
-    con->Open(QStringLiteral("Data Source=") + datei);
+    const auto con = std::make_shared<data::Connection>();
+    con->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + datei);
     con->Execute(sql);
   }));
 }
@@ -60,11 +59,9 @@ TEST_F(Meldungsursachen, MessagesNameTheCauseInGerman) {
   EXPECT_TRUE(!gewechselt || seteuid(0) == 0);
   chmod(ordner.constData(), 0700);
 
-  // A few pages of rows, then read whole.
+  // A few pages, then read whole.
   const QString defekt = log.dir().write(QStringLiteral("defekt/Uebergabe.mdb"), {});
-  ASSERT_EQ(fehlerBei(defekt, QStringLiteral("CREATE TABLE PrintInputTabelle AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
-                                             "SELECT i + 1 FROM n WHERE i < 400) SELECT printf('%.90d', i) AS Text FROM n")),
-            QString());
+  ASSERT_EQ(fehlerBei(defekt, QStringLiteral("CREATE TABLE PrintInputTabelle AS SELECT randomblob(20000) AS Bild")), QString());
   sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
   ASSERT_NE(pread64 = vfs->xGetSystemCall(vfs, "pread64"), nullptr) << "SQLite reads without pread64 here";
   vfs->xSetSystemCall(vfs, "pread64", reinterpret_cast<sqlite3_syscall_ptr>(&gestoert));
