@@ -304,7 +304,6 @@ TEST_F(frmDruckenDokumentdruck, CopiesWithoutDuplicateNoteAreMadeAtOutput) {
 
 // ---- rows ----
 
-// Nothing to put out is the job's failure, told once however many exemplars were asked for.
 TEST_F(frmDruckenDokumentdruck, AnEmptyTableIsAFailedJobToldOnceThatPrintsNothing) {
   einstellung(QStringLiteral("Duplikatsvermerk"), QStringLiteral("1"));
   fenster->let_AnzahlKopien(2);
@@ -699,7 +698,6 @@ TEST_F(frmDruckenDokumentdruckEcht, AJobOutputsOnlyTheStorageItWrote) {
   EXPECT_EQ(speicher(), QStringList());
 }
 
-// A preview of an empty table fails before its progress box comes up.
 TEST_F(frmDruckenDokumentdruckEcht, AnEmptyPreviewLeavesNoProgressBox) {
   echt->StartPrint(1);
   EXPECT_EQ(meldungen(), QStringList({kKeineDaten}));

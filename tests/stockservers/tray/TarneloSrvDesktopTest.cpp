@@ -1,6 +1,6 @@
 // The tray server on a real X11 display (Xvfb): another program (xclip) puts the text on the
-// clipboard as a user's copy does, and the server's own poll timer finds it; the info window
-// under a window manager. Each test runs itself again on an X display; that run does the work.
+// clipboard as a user's copy does, and the server's own poll timer finds it. The test runs itself
+// again under xvfb-run on the xcb platform; that run does the work.
 #include <QApplication>
 #include <QCursor>
 #include <QProcess>
