@@ -2,7 +2,7 @@
 // and the real report control: the road of one document to a PDF, the print batch with its
 // progress window and cancel, and the busy and exit state.
 #include <QDialog>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -221,10 +221,9 @@ TEST_F(ApplicationDruckTest, SetDruckerOptionenOnALockedDatabaseSaysSoAfterOneWa
   const auto sperre = std::make_shared<data::Connection>();
   sperre->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + data::connectionValue(host.datenbank()));
   sperre->Execute(QStringLiteral("BEGIN EXCLUSIVE"));
-  QElapsedTimer uhr;
-  uhr.start();
+  const QDeadlineTimer eineWartezeit(data::Connection::kBusyTimeoutMs * 3 / 2);
   EXPECT_EQ(testsupport::errorOf([&] { rufe(*app, "SetDruckerOptionen", {beispiel::kFormStatusRechnung, beispiel::kFormNummer}); }), data::ErrDatabase);
-  EXPECT_LT(uhr.elapsed(), data::Connection::kBusyTimeoutMs * 3 / 2);
+  EXPECT_FALSE(eineWartezeit.hasExpired());
   QFile debug(host.lokalerPfad() + QStringLiteral("Debug.txt"));
   EXPECT_TRUE(debug.open(QIODevice::ReadOnly) && debug.readAll().contains("\r\nSetDruckerOptionen Die Formulareinstellungen konnten "
                                                                           "nicht aus der Datenbank geladen werden: database is locked\r\n"));

@@ -243,21 +243,17 @@ TEST_F(clsDruckAllgemeinDirekt, PrintsFromTheQueuesTrayOrFailsTheJobWithTheReaso
   const testsupport::CupsDruckweg druckweg;
   deklarieren();
   vorlagenEintragen();
-  const struct {
-    const char* vorher;  // run on the queue first
-    rlim_t dateigrenze;
-    const char* meldung;
-  } faelle[] = {{nullptr, RLIM_INFINITY, nullptr},
+  const std::tuple<const char*, rlim_t, const char*> faelle[] = {{nullptr, RLIM_INFINITY, nullptr},
                 {"cupsreject", RLIM_INFINITY,
                  "Der Druckauftrag konnte nicht abgeschlossen werden: Drucker 'Laser': der Drucker nimmt keine Aufträge an"},
                 {"cupsaccept", 4096, "der Datenträger ist voll"}};
-  for (const auto& f : faelle) {
-    ASSERT_TRUE(!f.vorher || cupsd.run(QString::fromLatin1(f.vorher), {kQueue})) << cupsd.failure();
+  for (const auto& [queueVorher, dateigrenze, meldung] : faelle) {
+    ASSERT_TRUE(!queueVorher || cupsd.run(QString::fromLatin1(queueVorher), {kQueue})) << cupsd.failure();
     const auto gezeigt = dialogs->shown().size();
-    testsupport::mitDateigrenze(f.dateigrenze, [&] { drucken(1); });
+    testsupport::mitDateigrenze(dateigrenze, [&] { drucken(1); });
     const QString text = dialogs->shown().size() > gezeigt ? dialogs->shown().last().text : QString();
-    EXPECT_EQ(vb::CLng(rufe(*druck, "GetExitCode")), f.meldung ? 1 : 0);
-    EXPECT_TRUE(f.meldung ? text.contains(QString::fromUtf8(f.meldung)) && protokoll().contains(text) : text.isEmpty()) << qPrintable(text);
+    EXPECT_EQ(vb::CLng(rufe(*druck, "GetExitCode")), meldung ? 1 : 0);
+    EXPECT_TRUE(meldung ? text.contains(QString::fromUtf8(meldung)) && protokoll().contains(text) : text.isEmpty()) << qPrintable(text);
   }
   const auto jobs = cupsd.takeJobs(kQueue);
   ASSERT_TRUE(jobs && jobs->size() == 1) << cupsd.failure();

@@ -59,7 +59,7 @@ TEST_F(Meldungsursachen, MessagesNameTheCauseInGerman) {
   EXPECT_TRUE(!gewechselt || seteuid(0) == 0);
   chmod(ordner.constData(), 0700);
 
-  // A few pages, then read whole.
+  // Pages beyond the first 4 KiB, then read whole.
   const QString defekt = log.dir().write(QStringLiteral("defekt/Uebergabe.mdb"), {});
   ASSERT_EQ(fehlerBei(defekt, QStringLiteral("CREATE TABLE PrintInputTabelle AS SELECT randomblob(20000) AS Bild")), QString());
   sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);

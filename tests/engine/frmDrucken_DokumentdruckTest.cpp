@@ -4,7 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -572,10 +572,9 @@ TEST_F(frmDruckenDokumentdruck, ADatabaseHeldElsewhereFailsTheJobAfterOneWait) {
   for (const auto& [halten, meldung] : faelle) {
     const auto gehalten = halten();
     const auto vorher = meldungen().size();
-    QElapsedTimer uhr;
-    uhr.start();
+    const QDeadlineTimer eineWartezeit(data::Connection::kBusyTimeoutMs * 3 / 2);
     fenster->StartPrint(2);
-    EXPECT_LT(uhr.elapsed(), data::Connection::kBusyTimeoutMs * 3 / 2);
+    EXPECT_FALSE(eineWartezeit.hasExpired());
     EXPECT_EQ(fenster->ExitCode(), 1);
     EXPECT_EQ(meldungen().mid(vorher), QStringList(meldung));
     EXPECT_EQ(fenster->UebergabeBelegt(), meldung.contains(uebergabe));

@@ -218,8 +218,7 @@ TEST_F(frmDrucken_DruckstapelAufrufeTest, MergedPreviewAppendsEveryMemberToTheFi
 }
 
 // A member cut by a full disk fails its own call and is not taken; one that cannot be read when
-// the batch is printed or previewed is named by its document and why, the others come out, and
-// its file stays.
+// the batch prints is named by its document and why, the others print, and its file stays.
 TEST_F(frmDrucken_DruckstapelTest, MembersCutOrUnreadableAreToldByTheirOwnDocument) {
   dokument(*fenster, 3, vorlage, A, 1);
   testsupport::mitDateigrenze(200, [&] { dokument(*fenster, 3, vorlage, D, 1); });
