@@ -366,12 +366,17 @@ TEST_F(frmDruckenDokumentdruck, APresetRecordSetIsPrintedInItsOwnOrder) {
                                        QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
 }
 
-TEST_F(frmDruckenDokumentdruck, RowsTheHostAddsBetweenDocumentsArePrinted) {
+// Rows changed between the passes of one job (another workstation writing a shared file) are not
+// printed: the real pass prints the rows the counting pass paged.
+TEST_F(frmDruckenDokumentdruck, RowsTheHostAddsBetweenDocumentsArePrintedNotThoseChangedBetweenPasses) {
   position(QStringLiteral("01"), 1, 1);
   fenster->StartPrint(4);
   hand->Execute(QStringLiteral("DELETE FROM PrintInputTabelle"));
   position(QStringLiteral("02"), 1, 1);
   ll->clearCalls();
+  steuerung->vorAufruf = [&](const QString& op) {
+    if (op == QLatin1String("EndPrint")) hand->Execute(QStringLiteral("UPDATE PrintInputTabelle SET Feld1 = Feld1 || '9'"));
+  };
   fenster->StartPrint(4);
   EXPECT_EQ(positionen(), QStringList({QStringLiteral("02"), QStringLiteral("02")}));
 }
@@ -543,17 +548,6 @@ TEST_F(frmDruckenDokumentdruck, AHandOverFileInAFolderWithASemicolonIsPrinted) {
   fenster->StartPrint(4);
   EXPECT_EQ(meldungen(), QStringList());
   EXPECT_EQ(verschiedene(positionen()), QStringList({QStringLiteral("01")}));
-}
-
-// The hand-over rows changed between the passes, as by another workstation writing a shared file:
-// the real pass prints the rows the counting pass paged.
-TEST_F(frmDruckenDokumentdruck, TheRealPassPrintsTheRowsTheCountingPassRead) {
-  position(QStringLiteral("01"), 1, 1);
-  steuerung->vorAufruf = [&](const QString& op) {
-    if (op == QLatin1String("EndPrint")) hand->Execute(QStringLiteral("UPDATE PrintInputTabelle SET Feld1 = Feld1 || '9'"));
-  };
-  fenster->StartPrint(4);
-  EXPECT_EQ(positionen(), QStringList({QStringLiteral("01"), QStringLiteral("01")}));
 }
 
 // A database held elsewhere past the wait for a locked one (the settings by another program, the
