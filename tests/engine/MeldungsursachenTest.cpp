@@ -1,6 +1,5 @@
-// A failed job's message names the cause in German: a form of no known kind, a PDF that does not
-// fit on the disk, and a hand-over database (opened and read as the engine does) behind a folder
-// we may not read or on a disk that cannot read it.
+// A failure names its cause in German: a form of no known kind, a PDF too big for the disk, and a
+// hand-over database behind a folder we may not read or on a disk that cannot read it.
 #include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
