@@ -243,10 +243,10 @@ TEST_F(clsDruckAllgemeinDirekt, PrintsFromTheQueuesTrayOrFailsTheJobWithTheReaso
   const testsupport::CupsDruckweg druckweg;
   deklarieren();
   vorlagenEintragen();
-  const std::tuple<const char*, rlim_t, const char*> faelle[] = {{nullptr, RLIM_INFINITY, nullptr},
-                {"cupsreject", RLIM_INFINITY,
-                 "Der Druckauftrag konnte nicht abgeschlossen werden: Drucker 'Laser': der Drucker nimmt keine Aufträge an"},
-                {"cupsaccept", 4096, "der Datenträger ist voll"}};
+  const std::tuple<const char*, rlim_t, const char*> faelle[] = {
+      {nullptr, RLIM_INFINITY, nullptr},
+      {"cupsreject", RLIM_INFINITY, "Der Druckauftrag konnte nicht abgeschlossen werden: Drucker 'Laser': der Drucker nimmt keine Aufträge an"},
+      {"cupsaccept", 4096, "der Datenträger ist voll"}};
   for (const auto& [queueVorher, dateigrenze, meldung] : faelle) {
     ASSERT_TRUE(!queueVorher || cupsd.run(QString::fromLatin1(queueVorher), {kQueue})) << cupsd.failure();
     const auto gezeigt = dialogs->shown().size();
