@@ -64,9 +64,8 @@ TEST_F(Meldungsursachen, MessagesNameTheCauseInGerman) {
   sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
   ASSERT_NE(pread64 = vfs->xGetSystemCall(vfs, "pread64"), nullptr) << "SQLite reads without pread64 here";
   vfs->xSetSystemCall(vfs, "pread64", reinterpret_cast<sqlite3_syscall_ptr>(&gestoert));
-  const QString text = fehlerBei(defekt);
+  nennt(fehlerBei(defekt), "Lesefehler des Datenträgers");
   vfs->xSetSystemCall(vfs, "pread64", nullptr);
-  nennt(text, "Lesefehler des Datenträgers");
 }
 
 }  // namespace

@@ -694,7 +694,7 @@ TEST_F(frmDruckenDokumentdruckEcht, AJobOutputsOnlyTheStorageItWrote) {
 TEST_F(frmDruckenDokumentdruckEcht, AnEmptyPreviewLeavesNoProgressBox) {
   echt->StartPrint(1);
   EXPECT_EQ(meldungen(), QStringList({kKeineDaten}));
-  EXPECT_EQ(dialogs->pendingAnswers(), 0);
+  EXPECT_EQ(dialogs->shown().size(), 1);  // the message alone: no print options asked
   for (QWidget* w : QApplication::topLevelWidgets())
     EXPECT_FALSE(qobject_cast<report::PrintBox*>(w) && w->isVisible()) << "the progress box is still up";
   EXPECT_EQ(speicher(), QStringList());
