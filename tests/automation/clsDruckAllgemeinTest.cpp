@@ -225,9 +225,8 @@ TEST_F(clsDruckAllgemeinVorlagen, ListAndLabelsToPdfAndTheDesigner) {
     EXPECT_TRUE(werte.contains(QString::fromUtf8(wert))) << wert << " in " << qPrintable(werte.join(QLatin1Char(' ')));
 }
 
-// LLPrintDokument prints straight through the report control onto the default printer, from the
-// queue's own tray. A queue that refuses jobs and a print file that does not fit on the disk fail
-// the job with the reason, and nothing (cut) reaches the queue.
+// LLPrintDokument prints through the report control onto the default printer, from its own tray; a
+// refusing queue or a full disk fails the job with the reason, and nothing cut reaches the queue.
 class clsDruckAllgemeinDirekt : public clsDruckAllgemeinTest {
  protected:
   clsDruckAllgemeinDirekt() { echteSteuerung = true; }

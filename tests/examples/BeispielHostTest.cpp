@@ -194,8 +194,7 @@ TEST_F(BeispielHostTest, SampleInvoiceIsTwoPagesWithItsPositionsVatPerRateAndThe
   EXPECT_TRUE(seiten[1].contains(QStringLiteral("Es gelten unsere Allgemeinen Geschäftsbedingungen.")));
 }
 
-// The sums stay with the window also once the designer opened on the document has previewed it
-// as its PDF prints: the cover letter on page 1, the positions on page 2.
+// The sums stay after the designer's live preview of the document, which has the PDF's two pages.
 TEST_F(BeispielHostTest, WindowHoldsTheSumsPerVatClassAfterThePrint) {
   beispiel::BeispielHost host(arbeitsordner());
   QString fehler;

@@ -238,7 +238,7 @@ TEST_F(TarneloSrvTest, SettingsChooseConnectionAndTimer) {
     EXPECT_EQ(nr, QStringLiteral("344623456X"));
     for (const QString& zeile : f.log) EXPECT_TRUE(form().InfoText().contains(zeile)) << form().InfoText().toStdString();
     EXPECT_EQ(app->Treffer(), f.gefunden ? 1 : 0);
-    // A failed statement is told in the log, and the window says that the stock is unknown.
+    // A failed statement is told in the log, and the window still shows the number.
     if (!f.gefunden) {
       EXPECT_TRUE(app->InfoWin()->Text().startsWith(QStringLiteral("344623456X\r\nLagerbestand unbekannt"))) << app->InfoWin()->Text().toStdString();
       // Log lines start with a line break; a failed statement's description ends with one.
