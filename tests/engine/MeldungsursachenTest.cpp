@@ -1,11 +1,10 @@
 // A failure names its cause in German: a form of no known kind, a PDF too big for the disk, and a
 // hand-over database behind a folder we may not read or on a disk that cannot read it.
+#include <cerrno>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 #include "platform/data/Connection.h"
 #include "tests/engine/DruckausgabeSupport.h"

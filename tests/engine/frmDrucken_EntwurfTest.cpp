@@ -262,8 +262,7 @@ TEST_F(frmDruckenEntwurfFenster, TheSampleDocumentIsListedAndTheScriptClosesTheD
   EXPECT_EQ(vb::CStr(fenster->GetDruckvariable(QStringLiteral("Empfänger.Name1"), QStringLiteral("-"))), QStringLiteral("-"));
 }
 
-// A dunning letter of 100 invoices: the preview walks every record, 48 rows of 5 mm to a page, as
-// the print does, and the window's last job stays as it was.
+// The preview walks the handler's 100 records, 48 rows of 5 mm to a page, as the print does.
 TEST_F(frmDruckenEntwurfFenster, TheHandlersValuesAreListedUnderItsTitle) {
   auto handler = std::make_shared<enginetest::DruckdatenTestHandler>();
   handler->daten = enginetest::datensaetze(100);

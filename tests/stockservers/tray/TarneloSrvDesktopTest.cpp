@@ -35,8 +35,7 @@ QString xclipEinfuegen() {
 }
 
 TEST_F(TarneloSrvTest, AnotherProgramsCopyOnX11IsLookedUp) {
-  SKRIVANT_REQUIRE_TOOL(!QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty(),
-                        "xclip is not installed (scripts/setup installs it)");
+  SKRIVANT_REQUIRE_TOOL(!QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty(), "xclip is not installed (scripts/setup installs it)");
   SKRIVANT_UNDER_XVFB({.screen = QSize(1024, 768), .windowManager = false});
 
   ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));

@@ -89,7 +89,6 @@ TEST_F(TarneloSrvTest, CopiedTextsDriveTheLookUp) {
   EXPECT_FALSE(form().objApplication->SearchArtNr(nr));
   EXPECT_EQ(nr, QStringLiteral("1' OR 1=1 "));
   EXPECT_EQ(form().objApplication->Anfragen(), 5);
-
   // A client that sets ConnectList to Nothing later: the next look-up connects from the settings.
   form().objApplication->set_ConnectList(vb::Variant::nothing());
   kopieren(QStringLiteral("3-446-23456-X"));
