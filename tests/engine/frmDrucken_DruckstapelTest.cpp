@@ -198,8 +198,8 @@ TEST_F(frmDrucken_DruckstapelAufrufeTest, MergedPreviewAppendsEveryMemberToTheFi
   fenster->StapelAnzahl = 3;
   fenster->StapelKopien.Add(1);
   QFile erstes(lokal + QStringLiteral("SDRK001.LL"));
-  ASSERT_TRUE(erstes.open(QIODevice::WriteOnly));
-  fenster->DruckstapelVorschau();  // writes into the first member and only reads the others
+  ASSERT_TRUE(erstes.open(QIODevice::WriteOnly));  // the member written into; the others are only read
+  fenster->DruckstapelVorschau();
   EXPECT_EQ(ll->calls(),
             QStringList({QStringLiteral("OpenStorage(%1, \"\", 0, 0)").arg(q(QStringLiteral("SDRK001.LL"))),
                          QStringLiteral("OpenStorage(%1, \"\", 1, 0)").arg(q(QStringLiteral("SDRK002.LL"))),
