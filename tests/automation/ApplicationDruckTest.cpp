@@ -2,7 +2,7 @@
 // and the real report control: the road of one document to a PDF, the print batch with its
 // progress window and cancel, and the busy and exit state.
 #include <QDialog>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -20,7 +20,6 @@
 #include "platform/report/PageView.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/vb/Convert.h"
-#include "platform/vb/ErrorStyle.h"
 #include "tests/automation/AutomationTestSupport.h"
 #include "tests/examples/PdfText.h"
 #include "tests/support/BeschaedigteUebergabe.h"
@@ -222,15 +221,12 @@ TEST_F(ApplicationDruckTest, SetDruckerOptionenOnALockedDatabaseSaysSoAfterOneWa
   const auto sperre = std::make_shared<data::Connection>();
   sperre->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + data::connectionValue(host.datenbank()));
   sperre->Execute(QStringLiteral("BEGIN EXCLUSIVE"));
-  QElapsedTimer uhr;
-  uhr.start();
-  const auto fehler = vb::ignoreErrors([&] { rufe(*app, "SetDruckerOptionen", {beispiel::kFormStatusRechnung, beispiel::kFormNummer}); });
-  EXPECT_LT(uhr.elapsed(), data::Connection::kBusyTimeoutMs * 3 / 2);
-  ASSERT_TRUE(fehler && fehler->number() == data::ErrDatabase && fehler->description().endsWith(QStringLiteral("database is locked")))
-      << (fehler ? qPrintable(fehler->description()) : "");
+  const QDeadlineTimer eineWartezeit(data::Connection::kBusyTimeoutMs * 3 / 2);
+  EXPECT_EQ(testsupport::errorOf([&] { rufe(*app, "SetDruckerOptionen", {beispiel::kFormStatusRechnung, beispiel::kFormNummer}); }), data::ErrDatabase);
+  EXPECT_FALSE(eineWartezeit.hasExpired());
   QFile debug(host.lokalerPfad() + QStringLiteral("Debug.txt"));
-  ASSERT_TRUE(debug.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(debug.readAll().contains(("\r\nSetDruckerOptionen " + fehler->description() + "\r\n").toLatin1()));
+  EXPECT_TRUE(debug.open(QIODevice::ReadOnly) && debug.readAll().contains("\r\nSetDruckerOptionen Die Formulareinstellungen konnten "
+                                                                          "nicht aus der Datenbank geladen werden: database is locked\r\n"));
 }
 
 }  // namespace

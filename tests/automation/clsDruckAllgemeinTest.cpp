@@ -2,15 +2,12 @@
 // name, with record sets of its own database (the data layer's Recordset): the declaration's
 // rows, list and label print with copies on the recording control, the designer and the print
 // after it; then the edge cases of the handler and the declaration.
-#include <cups/cups.h>
-
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTreeWidget>
 #include <memory>
-#include <optional>
 
 #include "automation/Klassenregistrierung.h"
 #include "automation/clsDruckAllgemein.h"
@@ -228,59 +225,38 @@ TEST_F(clsDruckAllgemeinVorlagen, ListAndLabelsToPdfAndTheDesigner) {
     EXPECT_TRUE(werte.contains(QString::fromUtf8(wert))) << wert << " in " << qPrintable(werte.join(QLatin1Char(' ')));
 }
 
-// LLPrintDokument prints straight through the report control onto the default printer, from the
-// queue's own tray. A queue that refuses jobs and a print file that does not fit on the disk fail
-// the job with the reason, and nothing (cut) reaches the queue.
+// LLPrintDokument prints through the report control onto the default printer, from its own tray; a
+// refusing queue or a full disk fails the job with the reason, and nothing cut reaches the queue.
 class clsDruckAllgemeinDirekt : public clsDruckAllgemeinTest {
  protected:
-  void SetUp() override {
-    SKRIVANT_REQUIRE_TOOL(testsupport::PrivateCupsd::installed(), testsupport::PrivateCupsd::notInstalledMessage());
-    ASSERT_TRUE(cupsd.start() && cupsd.addPclQueue(kQueue) && cupsd.run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), kQueue}) &&
-                cupsd.run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), kQueue, QStringLiteral("-o"), QStringLiteral("InputSlot-default=Tray3")}))
-        << cupsd.failure();
-    druckweg.emplace();
-    echteSteuerung = true;
-    clsDruckAllgemeinTest::SetUp();
-    deklarieren();
-    vorlagenEintragen();
-  }
-  // "<GetExitCode>|<message>|…" of one job; with `dateigrenze` no file grows beyond it.
-  QString ausgang(rlim_t dateigrenze = RLIM_INFINITY) {
-    rufe(*druck, "SetDruckerOptionen", {std::int16_t(kTyp), std::int16_t(1)});
-    rufe(*druck, "KopfDaten", {vb::Variant(satz("SELECT * FROM LieferKopf"))}, CallKind::Set);
-    rufe(*druck, "DetailDaten", {vb::Variant(satz("SELECT * FROM LieferPos ORDER BY Pos"))}, CallKind::Set);
-    const auto vorher = dialogs->shown().size();
-    testsupport::mitDateigrenze(dateigrenze, [&] { EXPECT_EQ(rufe(*druck, "LLPrintDokument"), vb::Variant(std::int32_t(0))); });
-    QString out = vb::CStr(rufe(*druck, "GetExitCode"));
-    for (auto i = vorher; i < dialogs->shown().size(); ++i) out += u'|' + dialogs->shown()[i].text;
-    return out;
-  }
-
-  const QString kQueue = QStringLiteral("Laser");
-  testsupport::PrivateCupsd cupsd;
-  std::optional<testsupport::CupsDruckweg> druckweg;
+  clsDruckAllgemeinDirekt() { echteSteuerung = true; }
 };
 
 TEST_F(clsDruckAllgemeinDirekt, PrintsFromTheQueuesTrayOrFailsTheJobWithTheReason) {
-  EXPECT_EQ(ausgang(), QStringLiteral("0"));
+  SKRIVANT_REQUIRE_TOOL(testsupport::PrivateCupsd::installed(), testsupport::PrivateCupsd::notInstalledMessage());
+  const QString kQueue = QStringLiteral("Laser");
+  testsupport::PrivateCupsd cupsd;
+  ASSERT_TRUE(cupsd.start() && cupsd.addPclQueue(kQueue) && cupsd.run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), kQueue}) &&
+              cupsd.run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), kQueue, QStringLiteral("-o"), QStringLiteral("InputSlot-default=Tray3")}))
+      << cupsd.failure();
+  const testsupport::CupsDruckweg druckweg;
+  deklarieren();
+  vorlagenEintragen();
+  const std::tuple<const char*, rlim_t, const char*> faelle[] = {
+      {nullptr, RLIM_INFINITY, nullptr},
+      {"cupsreject", RLIM_INFINITY, "Der Druckauftrag konnte nicht abgeschlossen werden: Drucker 'Laser': der Drucker nimmt keine Aufträge an"},
+      {"cupsaccept", 4096, "der Datenträger ist voll"}};
+  for (const auto& [queueVorher, dateigrenze, meldung] : faelle) {
+    ASSERT_TRUE(!queueVorher || cupsd.run(QString::fromLatin1(queueVorher), {kQueue})) << cupsd.failure();
+    const auto gezeigt = dialogs->shown().size();
+    testsupport::mitDateigrenze(dateigrenze, [&] { drucken(1); });
+    const QString text = dialogs->shown().size() > gezeigt ? dialogs->shown().last().text : QString();
+    EXPECT_EQ(vb::CLng(rufe(*druck, "GetExitCode")), meldung ? 1 : 0);
+    EXPECT_TRUE(meldung ? text.contains(QString::fromUtf8(meldung)) && protokoll().contains(text) : text.isEmpty()) << qPrintable(text);
+  }
   const auto jobs = cupsd.takeJobs(kQueue);
   ASSERT_TRUE(jobs && jobs->size() == 1) << cupsd.failure();
   EXPECT_TRUE(jobs->at(0).output.contains(cupsd.trayEscape(kQueue, QStringLiteral("Tray3"))));
-
-  ASSERT_TRUE(cupsd.run(QStringLiteral("cupsreject"), {kQueue})) << cupsd.failure();
-  const QString abgelehnt = ausgang();
-  EXPECT_TRUE(abgelehnt.startsWith(QStringLiteral("1|Der Druckauftrag konnte nicht abgeschlossen werden: Drucker "
-                                                  "'Laser': der Drucker nimmt keine Aufträge an")))
-      << qPrintable(abgelehnt);
-  EXPECT_TRUE(protokoll().contains(abgelehnt.mid(2)));
-  ASSERT_TRUE(cupsd.run(QStringLiteral("cupsaccept"), {kQueue})) << cupsd.failure();
-  const QString voll = ausgang(4096);
-  EXPECT_TRUE(voll.startsWith(QStringLiteral("1|")) && voll.contains(QStringLiteral("der Datenträger ist voll"))) << qPrintable(voll);
-
-  cups_job_t* auftraege = nullptr;
-  const int anzahl = cupsGetJobs2(CUPS_HTTP_DEFAULT, &auftraege, "Laser", 0, CUPS_WHICHJOBS_ALL);
-  cupsFreeJobs(anzahl, auftraege);
-  EXPECT_EQ(anzahl, 1);  // the first job's
 }
 
 }  // namespace

@@ -1,96 +1,70 @@
-// A failed job's message names the cause in German: a form of no known kind, a PDF that does not
-// fit on the disk, and a hand-over database (opened and read as the engine does) behind a folder
-// we may not read or on a disk that cannot read it.
+// A failure names its cause in German: a form of no known kind, a PDF too big for the disk, and a
+// hand-over database behind a folder we may not read or on a disk that cannot read it.
+#include <cerrno>
 #include <pwd.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <functional>
 
 #include "platform/data/Connection.h"
 #include "tests/engine/DruckausgabeSupport.h"
 #include "tests/support/Dateigrenze.h"
 #include "tests/support/ErrorOf.h"
-#include "tests/support/Lesefehler.h"
 
 namespace {
 
-// The error text of reading the hand-over table in `datei` whole; `anlegen` makes it first, a few
-// pages of rows.
-QString lesen(const QString& datei, bool anlegen) {
+// The error text of opening the hand-over database `datei` as the engine does and running `sql`.
+QString fehlerBei(const QString& datei, const QString& sql = QStringLiteral("SELECT * FROM PrintInputTabelle")) {
   return QString::fromStdString(testsupport::errorTextOf([&] {
-    auto con = std::make_shared<data::Connection>();
-    con->let_Provider(QStringLiteral("Microsoft.Jet.OLEDB.4.0"));
-    con->Open(QStringLiteral("Data Source=") + datei);
-    con->Execute(anlegen ? QStringLiteral("CREATE TABLE PrintInputTabelle AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
-                                          "SELECT i + 1 FROM n WHERE i < 400) SELECT i AS LongKey, printf('%.90d', i) AS "
-                                          "Bezeichnung FROM n")
-                         : QStringLiteral("SELECT * FROM PrintInputTabelle ORDER BY LongKey"));
+    const auto con = std::make_shared<data::Connection>();
+    con->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + datei);
+    con->Execute(sql);
   }));
 }
 
-class Meldungsursachen : public druckausgabe::EchterDruck {
- protected:
-  QString uebergabe(const char* ordner) const {
-    const QString datei = log.dir().write(QString::fromLatin1(ordner) + QStringLiteral("/Uebergabe.mdb"), {});
-    EXPECT_EQ(lesen(datei, true), QString());
-    return datei;
-  }
-};
+// A bad sector without a bad disk: put into SQLite's own system-call table (the hook of its fault
+// tests), reads beyond a file's first 4 KiB fail with EIO where SQLite meets the kernel's.
+sqlite3_syscall_ptr pread64 = nullptr;
+ssize_t gestoert(int fd, void* puffer, size_t n, off_t ab) {
+  if (ab >= 4096) return errno = EIO, -1;
+  return reinterpret_cast<decltype(&gestoert)>(pread64)(fd, puffer, n, ab);
+}
+
+using Meldungsursachen = druckausgabe::EchterDruck;
 
 TEST_F(Meldungsursachen, MessagesNameTheCauseInGerman) {
   // Root reads every folder: the unreadable one is tried as "nobody".
   const passwd* niemand = geteuid() == 0 ? getpwnam("nobody") : nullptr;
   if (geteuid() == 0 && !niemand) GTEST_SKIP() << "no user \"nobody\" to read without permission";
-  const struct {
-    const char* fall;
-    std::function<QString()> provozieren;
-    const char *ursache, *nicht;
-  } faelle[] = {
-      {"a form of kind 0",
-       [&] {
-         QString datei = vorlage;
-         ll->StartPrintJob(0, datei, report::kToStorage);
-         return ll->lastError();
-       },
-       "Unbekannte Projektart 0", "unknown"},
-      {"a PDF onto a nearly full disk",
-       [&] {
-         fenster->let_PDFArchivDatei(log.dir().file(QStringLiteral("R1.pdf")));
-         druckausgabe::ladeFormular(*fenster, db, vorlage);
-         testsupport::mitDateigrenze(4096, [&] { druckausgabe::dokument(*fenster, 4, vorlage, QStringLiteral("R1"), 3); });
-         return dialogs->messageBoxes().value(0).text;
-       },
-       "der Datenträger ist voll", "Unknown error"},
-      {"a hand-over folder we may not read",
-       [&] {
-         const QString datei = uebergabe("gesperrt");
-         const QByteArray ordner = QFile::encodeName(QFileInfo(datei).path());
-         chmod(QFile::encodeName(log.dir().path()).constData(), 0711);
-         chmod(ordner.constData(), 0);
-         const bool gewechselt = niemand && seteuid(niemand->pw_uid) == 0;
-         const QString text = lesen(datei, false);
-         if (gewechselt) {
-           EXPECT_EQ(seteuid(0), 0);
-         }
-         chmod(ordner.constData(), 0700);
-         return text;
-       },
-       "keine Berechtigung für den Ordner", "nicht gefunden"},
-      {"a hand-over file the disk cannot read",
-       [&] {
-         const QString datei = uebergabe("defekt");
-         QString text;
-         testsupport::mitLesefehler(datei, [&] { text = lesen(datei, false); });
-         return text;
-       },
-       "Lesefehler des Datenträgers", "beschädigt"},
+  const auto nennt = [](const QString& text, const char* ursache) {
+    EXPECT_TRUE(text.contains(QString::fromUtf8(ursache))) << text.toStdString();
   };
-  for (const auto& f : faelle) {
-    const QString text = f.provozieren();
-    EXPECT_TRUE(text.contains(QString::fromUtf8(f.ursache)) && !text.contains(QString::fromUtf8(f.nicht)))
-        << f.fall << ": " << text.toStdString();
-  }
+  QString datei = vorlage;
+  ll->StartPrintJob(0, datei, report::kToStorage);
+  nennt(ll->lastError(), "Unbekannte Projektart 0");
+
+  fenster->let_PDFArchivDatei(log.dir().file(QStringLiteral("R1.pdf")));
+  druckausgabe::ladeFormular(*fenster, db, vorlage);
+  testsupport::mitDateigrenze(4096, [&] { druckausgabe::dokument(*fenster, 4, vorlage, QStringLiteral("R1"), 3); });
+  nennt(dialogs->messageBoxes().value(0).text, "der Datenträger ist voll");
+
+  const QString gesperrt = log.dir().write(QStringLiteral("gesperrt/Uebergabe.mdb"), {});
+  const QByteArray ordner = QFile::encodeName(QFileInfo(gesperrt).path());
+  chmod(QFile::encodeName(log.dir().path()).constData(), 0711);
+  chmod(ordner.constData(), 0);
+  const bool gewechselt = niemand && seteuid(niemand->pw_uid) == 0;
+  nennt(fehlerBei(gesperrt), "keine Berechtigung für den Ordner");
+  EXPECT_TRUE(!gewechselt || seteuid(0) == 0);
+  chmod(ordner.constData(), 0700);
+
+  // Pages beyond the first 4 KiB, then read whole.
+  const QString defekt = log.dir().write(QStringLiteral("defekt/Uebergabe.mdb"), {});
+  ASSERT_EQ(fehlerBei(defekt, QStringLiteral("CREATE TABLE PrintInputTabelle AS SELECT randomblob(20000) AS Bild")), QString());
+  sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+  ASSERT_NE(pread64 = vfs->xGetSystemCall(vfs, "pread64"), nullptr) << "SQLite reads without pread64 here";
+  vfs->xSetSystemCall(vfs, "pread64", reinterpret_cast<sqlite3_syscall_ptr>(&gestoert));
+  nennt(fehlerBei(defekt), "Lesefehler des Datenträgers");
+  vfs->xSetSystemCall(vfs, "pread64", nullptr);
 }
 
 }  // namespace

@@ -96,7 +96,6 @@ TEST_F(frmDruckenAllgemein, AnInvalidModeShowsItsOwnWordingAndChangesNothing) {
   EXPECT_TRUE(handler->aufrufe.isEmpty());
 }
 
-// Nothing put out: the job failed.
 TEST_F(frmDruckenAllgemein, NoRecordsSaySoAndFailTheJob) {
   handler->daten = datensaetze(0);
   fenster->StartPrintAllgemein(2);

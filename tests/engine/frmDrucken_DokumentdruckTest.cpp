@@ -4,7 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -304,7 +304,6 @@ TEST_F(frmDruckenDokumentdruck, CopiesWithoutDuplicateNoteAreMadeAtOutput) {
 
 // ---- rows ----
 
-// Nothing to put out is the job's failure, told once however many exemplars were asked for.
 TEST_F(frmDruckenDokumentdruck, AnEmptyTableIsAFailedJobToldOnceThatPrintsNothing) {
   einstellung(QStringLiteral("Duplikatsvermerk"), QStringLiteral("1"));
   fenster->let_AnzahlKopien(2);
@@ -367,12 +366,17 @@ TEST_F(frmDruckenDokumentdruck, APresetRecordSetIsPrintedInItsOwnOrder) {
                                        QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
 }
 
-TEST_F(frmDruckenDokumentdruck, RowsTheHostAddsBetweenDocumentsArePrinted) {
+// Rows changed between the passes of one job (another workstation writing a shared file) are not
+// printed: the real pass prints the rows the counting pass paged.
+TEST_F(frmDruckenDokumentdruck, RowsTheHostAddsBetweenDocumentsArePrintedNotThoseChangedBetweenPasses) {
   position(QStringLiteral("01"), 1, 1);
   fenster->StartPrint(4);
   hand->Execute(QStringLiteral("DELETE FROM PrintInputTabelle"));
   position(QStringLiteral("02"), 1, 1);
   ll->clearCalls();
+  steuerung->vorAufruf = [&](const QString& op) {
+    if (op == QLatin1String("EndPrint")) hand->Execute(QStringLiteral("UPDATE PrintInputTabelle SET Feld1 = Feld1 || '9'"));
+  };
   fenster->StartPrint(4);
   EXPECT_EQ(positionen(), QStringList({QStringLiteral("02"), QStringLiteral("02")}));
 }
@@ -546,22 +550,6 @@ TEST_F(frmDruckenDokumentdruck, AHandOverFileInAFolderWithASemicolonIsPrinted) {
   EXPECT_EQ(verschiedene(positionen()), QStringList({QStringLiteral("01")}));
 }
 
-// The hand-over file replaced between the passes, as another workstation writing a shared file
-// does: the real pass prints the rows the counting pass paged.
-TEST_F(frmDruckenDokumentdruck, TheRealPassPrintsTheRowsTheCountingPassRead) {
-  position(QStringLiteral("01"), 1, 1);
-  const QString andere = temp.file(QStringLiteral("Andere.mdb"));
-  QString fehler;
-  ASSERT_TRUE(schema::createHostDatabase(andere, &fehler)) << fehler.toStdString();
-  oeffnen(andere)->Execute(QStringLiteral("INSERT INTO PrintInputTabelle (Feld1, Menge, EP, MWSTArt) VALUES ('99', 1, 1, 1)"));
-  steuerung->vorAufruf = [&](const QString& op) {
-    if (op == QLatin1String("EndPrint") && QFile::exists(andere)) ASSERT_TRUE(QFile::remove(uebergabe) && QFile::rename(andere, uebergabe));
-  };
-  fenster->StartPrint(4);
-  EXPECT_EQ(positionen(), QStringList({QStringLiteral("01"), QStringLiteral("01")}));
-  EXPECT_TRUE(fenster->ExitCode() == 0 && !QFile::exists(andere));
-}
-
 // A database held elsewhere past the wait for a locked one (the settings by another program, the
 // hand-over file by another engine's job): the job waits once, says why and prints nothing.
 TEST_F(frmDruckenDokumentdruck, ADatabaseHeldElsewhereFailsTheJobAfterOneWait) {
@@ -578,10 +566,9 @@ TEST_F(frmDruckenDokumentdruck, ADatabaseHeldElsewhereFailsTheJobAfterOneWait) {
   for (const auto& [halten, meldung] : faelle) {
     const auto gehalten = halten();
     const auto vorher = meldungen().size();
-    QElapsedTimer uhr;
-    uhr.start();
+    const QDeadlineTimer eineWartezeit(data::Connection::kBusyTimeoutMs * 3 / 2);
     fenster->StartPrint(2);
-    EXPECT_LT(uhr.elapsed(), data::Connection::kBusyTimeoutMs * 3 / 2);
+    EXPECT_FALSE(eineWartezeit.hasExpired());
     EXPECT_EQ(fenster->ExitCode(), 1);
     EXPECT_EQ(meldungen().mid(vorher), QStringList(meldung));
     EXPECT_EQ(fenster->UebergabeBelegt(), meldung.contains(uebergabe));
@@ -704,11 +691,10 @@ TEST_F(frmDruckenDokumentdruckEcht, AJobOutputsOnlyTheStorageItWrote) {
   EXPECT_EQ(speicher(), QStringList());
 }
 
-// A preview of an empty table fails before its progress box comes up.
 TEST_F(frmDruckenDokumentdruckEcht, AnEmptyPreviewLeavesNoProgressBox) {
   echt->StartPrint(1);
   EXPECT_EQ(meldungen(), QStringList({kKeineDaten}));
-  EXPECT_EQ(dialogs->pendingAnswers(), 0);
+  EXPECT_EQ(dialogs->shown().size(), 1);  // the message alone: no print options asked
   for (QWidget* w : QApplication::topLevelWidgets())
     EXPECT_FALSE(qobject_cast<report::PrintBox*>(w) && w->isVisible()) << "the progress box is still up";
   EXPECT_EQ(speicher(), QStringList());

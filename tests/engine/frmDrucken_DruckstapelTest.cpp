@@ -198,9 +198,8 @@ TEST_F(frmDrucken_DruckstapelAufrufeTest, MergedPreviewAppendsEveryMemberToTheFi
   fenster->StapelAnzahl = 3;
   fenster->StapelKopien.Add(1);
   QFile erstes(lokal + QStringLiteral("SDRK001.LL"));
-  ASSERT_TRUE(erstes.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(erstes.open(QIODevice::WriteOnly));  // the member written into; the others are only read
   fenster->DruckstapelVorschau();
-  // The first member is written into; the others are only read.
   EXPECT_EQ(ll->calls(),
             QStringList({QStringLiteral("OpenStorage(%1, \"\", 0, 0)").arg(q(QStringLiteral("SDRK001.LL"))),
                          QStringLiteral("OpenStorage(%1, \"\", 1, 0)").arg(q(QStringLiteral("SDRK002.LL"))),
@@ -218,8 +217,7 @@ TEST_F(frmDrucken_DruckstapelAufrufeTest, MergedPreviewAppendsEveryMemberToTheFi
 }
 
 // A member cut by a full disk fails its own call and is not taken; one that cannot be read when
-// the batch is printed or previewed is named by its document and why, the others come out, and
-// its file stays.
+// the batch prints is named by its document and why, the others print, and its file stays.
 TEST_F(frmDrucken_DruckstapelTest, MembersCutOrUnreadableAreToldByTheirOwnDocument) {
   dokument(*fenster, 3, vorlage, A, 1);
   testsupport::mitDateigrenze(200, [&] { dokument(*fenster, 3, vorlage, D, 1); });

@@ -230,6 +230,7 @@ class frmDruckenEntwurfFenster : public ::testing::Test {
   void designerSchliessen() {
     dialogs->answerWindow([this](QDialog& w) {
       titel = w.windowTitle();
+      vorschauSeiten = w.findChild<report::PageView*>(QStringLiteral("previewView"))->pageCount();
       const auto* liste = w.findChild<QTreeWidget*>(QStringLiteral("valueList"));
       for (int i = 0; liste && i < liste->topLevelItemCount(); ++i) werte << liste->topLevelItem(i)->text(0);
       w.findChild<QAction*>(QStringLiteral("closeDesigner"))->trigger();
@@ -243,6 +244,7 @@ class frmDruckenEntwurfFenster : public ::testing::Test {
   QString vorlage;
   QString titel;
   QStringList werte;
+  int vorschauSeiten = 0;  // in the preview when it was closed
 };
 
 TEST_F(frmDruckenEntwurfFenster, TheSampleDocumentIsListedAndTheScriptClosesTheDesigner) {
@@ -260,9 +262,10 @@ TEST_F(frmDruckenEntwurfFenster, TheSampleDocumentIsListedAndTheScriptClosesTheD
   EXPECT_EQ(vb::CStr(fenster->GetDruckvariable(QStringLiteral("Empfänger.Name1"), QStringLiteral("-"))), QStringLiteral("-"));
 }
 
+// The preview walks the handler's 100 records, 48 rows of 5 mm to a page, as the print does.
 TEST_F(frmDruckenEntwurfFenster, TheHandlersValuesAreListedUnderItsTitle) {
   auto handler = std::make_shared<enginetest::DruckdatenTestHandler>();
-  handler->daten = enginetest::datensaetze(1);
+  handler->daten = enginetest::datensaetze(100);
   fenster->set_DruckdatenHandler(vb::Variant(handler));
   designerSchliessen();
   fenster->OpenDesign(vorlage, vb::Variant(2));
@@ -271,23 +274,7 @@ TEST_F(frmDruckenEntwurfFenster, TheHandlersValuesAreListedUnderItsTitle) {
   EXPECT_EQ(werte, QStringList({QStringLiteral("Mahnstufe"), QStringLiteral("Exemplar"), QStringLiteral("Falzstrich"),
                                 QStringLiteral("Name"), QStringLiteral("Betrag"), QStringLiteral("DatenEOF")}));
   EXPECT_EQ(dialogs->unexpectedCount(), 0);
-}
-
-// A dunning letter of 100 invoices: the preview walks every record, 48 rows of 5 mm to a page, as
-// the print does, and the window's last job stays as it was.
-TEST_F(frmDruckenEntwurfFenster, TheLivePreviewPrintsEveryRecordOfTheHandler) {
-  auto handler = std::make_shared<enginetest::DruckdatenTestHandler>();
-  handler->daten = enginetest::datensaetze(100);
-  fenster->set_DruckdatenHandler(vb::Variant(handler));
-  int seiten = 0;
-  dialogs->answerWindow([&](QDialog& w) {
-    seiten = w.findChild<report::PageView*>(QStringLiteral("previewView"))->pageCount();
-    return int(QDialog::Rejected);
-  });
-  fenster->OpenDesign(vorlage, vb::Variant(2));
-  EXPECT_EQ(seiten, 3);
-  EXPECT_EQ(fenster->ExitCode(), 0);
-  EXPECT_FALSE(fenster->Running());
+  EXPECT_TRUE(vorschauSeiten == 3 && fenster->ExitCode() == 0 && !fenster->Running()) << vorschauSeiten;
 }
 
 }  // namespace

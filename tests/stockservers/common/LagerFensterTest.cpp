@@ -40,12 +40,11 @@ TEST(LagerFenster, AClientsTextIsQuotedShort) {
 
 // The title bar holds the whole title in a bold title font beside its icon and buttons.
 TEST(LagerFenster, IsWideEnoughForItsWholeTitle) {
-  QGuiApplication::setApplicationDisplayName(QStringLiteral("TarneloSrv"));
   QFont fett = QFontDatabase::systemFont(QFontDatabase::TitleFont);
   fett.setBold(true);
   const QFontMetrics titel(fett);
   EXPECT_GE(LagerFenster(QStringLiteral("Tarnelo"), nullptr).minimumWidth(),
-            titel.horizontalAdvance(QStringLiteral("Tarnelo - Lageranfrage — TarneloSrv")) + 4 * titel.height());
+            titel.horizontalAdvance(QStringLiteral("Tarnelo - Lageranfrage — ") + QGuiApplication::applicationDisplayName()) + 4 * titel.height());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The tray server on a real X11 display (Xvfb): another program (xclip) puts the text on the
-// clipboard as a user's copy does, and the server's own poll timer finds it; the info window
-// under a window manager. Each test runs itself again on an X display; that run does the work.
+// clipboard as a user's copy does, and the server's own poll timer finds it. The test runs itself
+// again under xvfb-run on the xcb platform; that run does the work.
 #include <QApplication>
 #include <QCursor>
 #include <QProcess>
@@ -35,8 +35,7 @@ QString xclipEinfuegen() {
 }
 
 TEST_F(TarneloSrvTest, AnotherProgramsCopyOnX11IsLookedUp) {
-  SKRIVANT_REQUIRE_TOOL(!QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty(),
-                        "xclip is not installed (scripts/setup installs it)");
+  SKRIVANT_REQUIRE_TOOL(!QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty(), "xclip is not installed (scripts/setup installs it)");
   SKRIVANT_UNDER_XVFB({.screen = QSize(1024, 768), .windowManager = false});
 
   ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));

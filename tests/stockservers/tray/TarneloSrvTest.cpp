@@ -28,36 +28,35 @@ TEST_F(TarneloSrvTest, CopiedTextsDriveTheLookUp) {
   struct Fall {
     QString kopiert;
     int anfragen, treffer;
-    bool sichtbar;  // the info window afterwards
-    QString text;   // its text
+    QString text;  // the info window's text afterwards; empty: the window is hidden
     QString aktISBN;
-    int stapel;     // rows of the ISBN stack afterwards
+    int stapel;    // rows of the ISBN stack afterwards
   };
   const QString unbekannt = QStringLiteral("3150123453\r\nArtikel nicht im Lager vorhanden");
   const QString textmarker = QStringLiteral(
       "4006381333931 Textmarker\r\nLagerbestand: 12\r\noffen bestellt: 6\r\noffene Reservierungen: 0\r\nim Abholfach: 0\r\n");
   const QList<Fall> faelle{
       // A number with a wrong check digit is not looked up and opens no window.
-      {QStringLiteral("3-499-22744-5"), 0, 0, false, {}, {}, 0},
+      {QStringLiteral("3-499-22744-5"), 0, 0, {}, {}, 0},
       // An ISBN-10 with hyphens, blanks and a line break finds the article stored under 978.
-      {QStringLiteral("  3-446-23456-X \r\n"), 1, 1, true, kStadtDerBuecher, QStringLiteral("344623456X"), 0},
+      {QStringLiteral("  3-446-23456-X \r\n"), 1, 1, kStadtDerBuecher, QStringLiteral("344623456X"), 0},
       // The same copy in other letter case is no new copy.
-      {QStringLiteral("  3-446-23456-x \r\n"), 1, 1, true, kStadtDerBuecher, QStringLiteral("344623456X"), 0},
-      {QStringLiteral("Hallo Welt"), 1, 1, true, kStadtDerBuecher, QStringLiteral("344623456X"), 0},
+      {QStringLiteral("  3-446-23456-x \r\n"), 1, 1, kStadtDerBuecher, QStringLiteral("344623456X"), 0},
+      {QStringLiteral("Hallo Welt"), 1, 1, kStadtDerBuecher, QStringLiteral("344623456X"), 0},
       // It puts the article shown before away, which would read as its stock.
-      {QStringLiteral("3-499-22744-5"), 1, 1, false, kStadtDerBuecher, QStringLiteral("344623456X"), 0},
+      {QStringLiteral("3-499-22744-5"), 1, 1, {}, {}, 0},
       // A valid ISBN the shop does not carry goes onto the stack once.
-      {QStringLiteral("3-15-012345-3"), 2, 1, true, unbekannt, QStringLiteral("3150123453"), 1},
-      {QStringLiteral("Hallo"), 2, 1, true, unbekannt, QStringLiteral("3150123453"), 1},
-      {QStringLiteral("3-15-012345-3"), 3, 1, true, unbekannt, QStringLiteral("3150123453"), 1},
+      {QStringLiteral("3-15-012345-3"), 2, 1, unbekannt, QStringLiteral("3150123453"), 1},
+      {QStringLiteral("Hallo"), 2, 1, unbekannt, QStringLiteral("3150123453"), 1},
+      {QStringLiteral("3-15-012345-3"), 3, 1, unbekannt, QStringLiteral("3150123453"), 1},
       // Texts whose last character is no check digit, or that carry SQL, never reach a query.
-      {QStringLiteral("400638133393A"), 3, 1, false, unbekannt, QStringLiteral("3150123453"), 1},
-      {QStringLiteral("3-446-23456-X' OR '1'='1"), 3, 1, false, unbekannt, QStringLiteral("3150123453"), 1},
-      {QStringLiteral("978344623456'; DELETE FROM Artikel; --"), 3, 1, false, unbekannt, QStringLiteral("3150123453"), 1},
+      {QStringLiteral("400638133393A"), 3, 1, {}, {}, 1},
+      {QStringLiteral("3-446-23456-X' OR '1'='1"), 3, 1, {}, {}, 1},
+      {QStringLiteral("978344623456'; DELETE FROM Artikel; --"), 3, 1, {}, {}, 1},
       // An EAN of no book, with an open order and no reservation.
-      {QStringLiteral("4006381333931"), 4, 2, true, textmarker, QStringLiteral("4006381333931"), 1},
+      {QStringLiteral("4006381333931"), 4, 2, textmarker, QStringLiteral("4006381333931"), 1},
       // An ISSN in EAN form has no article query: not in stock, and nothing read from a closed set.
-      {QStringLiteral("977-1234-567-003"), 5, 2, true, QStringLiteral("9771234567003\r\nArtikel nicht im Lager vorhanden"),
+      {QStringLiteral("977-1234-567-003"), 5, 2, QStringLiteral("9771234567003\r\nArtikel nicht im Lager vorhanden"),
        QStringLiteral("9771234567003"), 2},
   };
   for (const Fall& f : faelle) {
@@ -67,8 +66,8 @@ TEST_F(TarneloSrvTest, CopiedTextsDriveTheLookUp) {
     EXPECT_FALSE(form().InfoText().endsWith(QStringLiteral("\r\n"))) << form().InfoText().toStdString();
     EXPECT_EQ(form().Label2->text(), QString::number(f.anfragen));
     EXPECT_EQ(form().Label3->text(), QString::number(f.treffer));
-    EXPECT_EQ(infoWin() && infoWin()->isVisible(), f.sichtbar);
-    if (infoWin()) {
+    EXPECT_EQ(infoWin() && infoWin()->isVisible(), !f.text.isEmpty());
+    if (!f.text.isEmpty()) {
       EXPECT_EQ(infoWin()->Text(), f.text);
       EXPECT_EQ(infoWin()->AktISBN(), f.aktISBN);
     }
@@ -90,7 +89,6 @@ TEST_F(TarneloSrvTest, CopiedTextsDriveTheLookUp) {
   EXPECT_FALSE(form().objApplication->SearchArtNr(nr));
   EXPECT_EQ(nr, QStringLiteral("1' OR 1=1 "));
   EXPECT_EQ(form().objApplication->Anfragen(), 5);
-
   // A client that sets ConnectList to Nothing later: the next look-up connects from the settings.
   form().objApplication->set_ConnectList(vb::Variant::nothing());
   kopieren(QStringLiteral("3-446-23456-X"));
@@ -239,7 +237,7 @@ TEST_F(TarneloSrvTest, SettingsChooseConnectionAndTimer) {
     EXPECT_EQ(nr, QStringLiteral("344623456X"));
     for (const QString& zeile : f.log) EXPECT_TRUE(form().InfoText().contains(zeile)) << form().InfoText().toStdString();
     EXPECT_EQ(app->Treffer(), f.gefunden ? 1 : 0);
-    // A failed statement is told in the log, and the window says that the stock is unknown.
+    // A failed statement is told in the log, and the window still shows the number.
     if (!f.gefunden) {
       EXPECT_TRUE(app->InfoWin()->Text().startsWith(QStringLiteral("344623456X\r\nLagerbestand unbekannt"))) << app->InfoWin()->Text().toStdString();
       // Log lines start with a line break; a failed statement's description ends with one.

@@ -195,7 +195,6 @@ TEST_F(WebUpdateTest, ARequestThatFailsLeavesItsRowQueuedForTheNextPass) {
                               "VALUES (1001, 0, 0), (1004, 0, 0), (1002, 0, 0)"));
     WebStub stub;
     stub.respond = [&](const WebStub::Request&, int i) { return i == f.nummer ? f.antwort : WebStub::Response{200, "OK"}; };
-    // The service's address with a password, which the log does not show.
     SaveSetting(QStringLiteral("LagerServer"), QStringLiteral("WebServer"), stub.baseUrl().replace("//", "//filiale:geheim@"));
     tick();
     // Delivered: the first (marked); the second failed or went unanswered; the third not tried.
