@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPicture>
 #include <QRegularExpression>
+#include <cstdio>
 #include <functional>
 #include <stdexcept>
 
@@ -374,8 +375,15 @@ TEST_F(frmDruckenDokumentdruck, RowsTheHostAddsBetweenDocumentsArePrintedNotThos
   hand->Execute(QStringLiteral("DELETE FROM PrintInputTabelle"));
   position(QStringLiteral("02"), 1, 1);
   ll->clearCalls();
+  // After the counting pass another file is renamed over the hand-over file, as a restore or
+  // another workstation's write does.
+  bool ersetzt = false;
   steuerung->vorAufruf = [&](const QString& op) {
-    if (op == QLatin1String("EndPrint")) hand->Execute(QStringLiteral("UPDATE PrintInputTabelle SET Feld1 = Feld1 || '9'"));
+    if (op != QLatin1String("EndPrint") || std::exchange(ersetzt, true)) return;
+    const QString neu = uebergabe + QStringLiteral(".neu");
+    ASSERT_TRUE(QFile::copy(uebergabe, neu));
+    oeffnen(neu)->Execute(QStringLiteral("UPDATE PrintInputTabelle SET Feld1 = Feld1 || '9'"));
+    ASSERT_EQ(std::rename(QFile::encodeName(neu).constData(), QFile::encodeName(uebergabe).constData()), 0);
   };
   fenster->StartPrint(4);
   EXPECT_EQ(positionen(), QStringList({QStringLiteral("02"), QStringLiteral("02")}));
