@@ -32,7 +32,8 @@ TEST_F(TarneloSrvTest, ClientHostObjectIsCalledBackFromTheInfoWindowMenu) {
   ASSERT_TRUE(warten([&] { return hat(QStringLiteral("bereit=1")) || client.state() == QProcess::NotRunning; }));
   ASSERT_TRUE(hat(QStringLiteral("bereit=1"))) << ausgabe.toStdString() << client.readAllStandardError().toStdString();
   // The client's object is the newest and serves the timer; its link object was logged.
-  ASSERT_NE(form().objApplication, start->objApp().get());
+  const auto* hostApp = form().objApplication;
+  ASSERT_NE(hostApp, start->objApp().get());
   EXPECT_TRUE(form().InfoText().contains(QStringLiteral("\r\nTestclient Kasse 2"))) << form().InfoText().toStdString();
 
   // Another client hands the members that take objects what is none: error 13 each time, and
@@ -43,6 +44,8 @@ TEST_F(TarneloSrvTest, ClientHostObjectIsCalledBackFromTheInfoWindowMenu) {
   const QStringList antworten = QString::fromUtf8(falsch.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   EXPECT_EQ(antworten.size(), 24) << falsch.readAllStandardError().toStdString();
   EXPECT_EQ(antworten.filter(QStringLiteral("=13")), antworten);
+  // Its object goes when the bus tells the server that it left, which may be after it ended.
+  ASSERT_TRUE(warten([&] { return form().objApplication == hostApp; }));
   EXPECT_EQ(prozessEnden, 0);
 
   kopieren(QStringLiteral("3-446-23456-X"));
