@@ -2,6 +2,7 @@
 // and title bar included: on the offscreen screen and on an X display with a window manager.
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QScreen>
 #include <QWindow>
 #include <QScrollArea>
@@ -19,13 +20,21 @@ namespace {
 // Every visible window whole on the screen, its frame included.
 void allesImBild(const char* wo) {
   QCoreApplication::processEvents();
-  for (const QWidget* w : QApplication::topLevelWidgets()) {
-    if (!w->isVisible()) continue;
+  for (QWidget* fenster : QApplication::topLevelWidgets()) {
+    // The waits below run the event loop: a window may close or go meanwhile.
+    const QPointer<QWidget> w = fenster;
+    const auto weg = [w] { return !w || !w->isVisible(); };
+    if (weg()) continue;
     // A window manager frames a window only after it is shown.
-    ASSERT_TRUE(!testsupport::underXvfb() || testsupport::waitUntil([w] { return !w->windowHandle()->frameMargins().isNull(); }, 5000))
+    ASSERT_TRUE(!testsupport::underXvfb() ||
+                testsupport::waitUntil([&] { return weg() || !w->windowHandle()->frameMargins().isNull(); }, 5000))
         << wo;
-    EXPECT_TRUE(testsupport::waitUntil([w] { return w->screen()->availableGeometry().contains(w->frameGeometry()); }, 3000))
-        << wo << ": " << w->metaObject()->className() << " " << w->frameGeometry().width() << "x" << w->frameGeometry().height();
+    // The native window's frame: the widget keeps the one it first saw, which a slow window
+    // manager may not have finished yet.
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return weg() || w->screen()->availableGeometry().contains(w->windowHandle()->frameGeometry()); }, 3000))
+        << wo << ": " << w->metaObject()->className() << " " << w->windowHandle()->frameGeometry().width() << "x"
+        << w->windowHandle()->frameGeometry().height();
   }
 }
 
