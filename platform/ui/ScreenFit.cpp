@@ -22,6 +22,13 @@ QMargins& lastFrame() {
   return frame;
 }
 
+// A window manager still busy framing a window may report margins that are no frame (negative:
+// the frame not yet sized around it); those count as none.
+QMargins frameOf(const QWidget& window) {
+  const QMargins m = window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
+  return m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0 ? QMargins() : m;
+}
+
 bool decorated(const QWidget& window) {
   const Qt::WindowType type = window.windowType();
   return (type == Qt::Window || type == Qt::Dialog) && !window.windowFlags().testFlag(Qt::FramelessWindowHint);
@@ -43,7 +50,7 @@ class FrameWatch : public QObject {
     if (t != QEvent::Expose && t != QEvent::Move && t != QEvent::Resize) return false;
     QWidget& w = m_window;
     if (!w.isVisible() || !w.windowHandle() || w.isMaximized() || w.isFullScreen()) return false;
-    const QMargins frame = w.windowHandle()->frameMargins();
+    const QMargins frame = frameOf(w);
     if (frame != fitted && !frame.isNull()) fitToScreen(w);
     return false;
   }
@@ -63,7 +70,7 @@ void fitToScreen(QWidget& window) {
   // The native window answers for its frame once the window manager drew one; before that the
   // last decorated window's frame stands in.
   window.winId();
-  QMargins frame = window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
+  QMargins frame = frameOf(window);
   if (!frame.isNull()) lastFrame() = frame;
   else if (decorated(window)) frame = lastFrame();
   if (decorated(window) && window.windowHandle()) {
@@ -71,7 +78,7 @@ void fitToScreen(QWidget& window) {
     for (QObject* child : window.children())
       if ((watch = dynamic_cast<FrameWatch*>(child))) break;
     if (!watch) watch = new FrameWatch(window, *window.windowHandle());
-    watch->fitted = window.windowHandle()->frameMargins();
+    watch->fitted = frameOf(window);
   }
   const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
   const QSize wanted = window.testAttribute(Qt::WA_Resized) || window.isVisible() ? window.size() : window.sizeHint();

@@ -33,7 +33,8 @@ void allesImBild(const char* wo) {
     // manager may not have finished yet.
     EXPECT_TRUE(testsupport::waitUntil(
         [&] { return weg() || w->screen()->availableGeometry().contains(w->windowHandle()->frameGeometry()); }, 3000))
-        << wo << ": " << w->metaObject()->className() << " " << w->windowHandle()->frameGeometry().width() << "x"
+        << wo << ": " << w->metaObject()->className() << " " << w->windowHandle()->frameGeometry().x() << ","
+        << w->windowHandle()->frameGeometry().y() << " " << w->windowHandle()->frameGeometry().width() << "x"
         << w->windowHandle()->frameGeometry().height();
   }
 }
