@@ -39,7 +39,8 @@
 
 namespace data {
 
-// A hash of `text` that is the same in every process and on every machine (Qt's is seeded).
+// FNV-1a over `text` in UTF-8: lock keys that several processes and workstations must agree on
+// (qHash differs from run to run).
 quint64 stableHash(const QString& text);
 
 class Dialect {
