@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr std::int16_t kUebergabe = 99;
+constexpr std::int16_t kUebergabe = frmDrucken::kUebergabeGruppe;
 constexpr std::int16_t kAdressen = 1;
 constexpr std::int16_t kBelege = 2;
 constexpr std::int16_t kVorgaben = 6;
@@ -147,12 +147,8 @@ void KleinteilLauf::ausfuehren() {
 
 void KleinteilLauf::drucken() {
   schritt([&] {
-    const QString datei = f.Uebergabedatei();
     uebergabe = std::make_shared<clsConnectionHandler>();
-    uebergabe->let_SQLGruppe_DB_Provider(kUebergabe, QStringLiteral("Microsoft.Jet.OLEDB.4.0;"));
-    uebergabe->let_SQLGruppe_DB_Properties(kUebergabe, QStringLiteral("Jet OLEDB:System database"),
-                                           vb::folderPart(datei) + QStringLiteral("SYSTEM.MDW"));
-    uebergabe->let_SQLGruppe_DB_OpenConnection(kUebergabe, QStringLiteral("Data Source=") + data::connectionValue(datei));
+    frmDrucken::UebergabeOeffnen(*uebergabe, f.Uebergabedatei());
   });
   // The run holds the hand-over database to its end: another engine's job or run must not read
   // or refill PrintInputTabelle between this run's fill of a document and its print.

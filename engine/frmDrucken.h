@@ -291,7 +291,9 @@ class frmDrucken : public QObject {
   // past the wait, since JobBeginn; the job is then failed with the database's message (its
   // steps, trapped one by one, would print a document of defaults or fail at a half-built state).
   bool DatenbankVerloren();
-  // The hand-over database `datei` as group 99 of `verbindungen`, its SYSTEM.MDW beside it.
+  // The connection group of the hand-over database.
+  static constexpr std::int16_t kUebergabeGruppe = 99;
+  // The hand-over database `datei` as group kUebergabeGruppe of `verbindungen`, its SYSTEM.MDW beside it.
   static void UebergabeOeffnen(clsConnectionHandler& verbindungen, const QString& datei);
   // One job at a time on the hand-over database, across engine processes: while the answer lives,
   // no other engine's job reads PrintInputTabelle, nor does its batch run empty and refill it.

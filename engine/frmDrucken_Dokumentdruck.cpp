@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr std::int16_t kUebergabeGruppe = 99;
 const QString kLeer;
 
 // The document print's trap: the error's description goes to the log and the next statement runs.

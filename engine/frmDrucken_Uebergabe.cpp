@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr std::int16_t kUebergabeGruppe = 99;
 const QString kSperre = QStringLiteral("PrintInputTabelle");
 
 }  // namespace
